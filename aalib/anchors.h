@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+
+#include "aalib/aalibrary.h"
+#include "aalib/linelist.h"
+
+inline constexpr int kMaxAnchorFields = 20;
+
+// An anchor starts at 0-based byte `p` when exactly two '>' stand there: a run of
+// one, three or more '>' holds no anchor.
+bool IsAnchorAt(std::string_view line, size_t p);
+int CountAnchorsInLine(std::string_view line);
+int CountAnchorsInLines(const LineList &lines);
+
+// The reply-number fields as the rules see them. Fields are numbered 1 to 20 and
+// exist only once the main window has set itself up (FieldCount() is then 20).
+class AnchorFields
+{
+public:
+    virtual ~AnchorFields() = default;
+    virtual int FieldCount() const = 0;
+    virtual AnsiString FieldLabel(int field) const = 0;
+    virtual AnsiString FieldText(int field) const = 0;
+    // FLastInserted entry k: what was last put after anchor k for field k.
+    virtual AnsiString LastInserted(int k) const = 0;
+    virtual void SetLastInserted(int k, const AnsiString &text) = 0;
+};
+
+// The change handler of field `field`: puts its text after the k-th anchor of `view`
+// (k read from the field's label), replacing what it put there before.
+void InsertReplyNumber(int field, LineList &view, AnchorFields &fields, Notifier &notifier);
+
+// After AA `index` was shown afresh: every shown field's text goes back after its anchor.
+void RefillAnchors(int index, AALibrary &library, LineList &view, AnchorFields &fields,
+                   Notifier &notifier);
+
+// False when one of fields 1 to min(anchors, 20) is empty. With no fields at all there
+// is nothing the user could fill in, so the answer is true.
+bool AllAnchorsFilled(int index, AALibrary &library, const AnchorFields &fields);

@@ -1,0 +1,90 @@
+#include "platform/filebytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+std::optional<std::size_t> g_failAfter;
+
+constexpr std::size_t kChunkSize = 256 * 1024;
+
+class Fd
+{
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+bool FileExists(const AnsiString &path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+void SetReadFailureAfterBytesForTesting(std::optional<std::size_t> bytes)
+{
+    g_failAfter = bytes;
+}
+
+ReadStatus ReadFileChunks(const AnsiString &path,
+                          const std::function<void(std::string_view)> &chunk)
+{
+    if (!FileExists(path))
+        return ReadStatus::Missing;
+    // O_NONBLOCK so that a FIFO without a writer cannot hang the window at open.
+    Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        return ReadStatus::Failed;
+    const int flags = fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
+        return ReadStatus::Failed;
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+        return ReadStatus::Failed;
+
+    // One buffer per thread, reused: it stays hot in the cache and costs no page faults.
+    thread_local std::unique_ptr<char[]> buffer(new char[kChunkSize]);
+    std::size_t delivered = 0;
+    for (;;) {
+        std::size_t want = kChunkSize;
+        if (g_failAfter) {
+            if (delivered >= *g_failAfter)
+                return ReadStatus::Failed;
+            want = std::min(want, *g_failAfter - delivered);
+        }
+        const ssize_t n = read(fd.get(), buffer.get(), want);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ReadStatus::Failed;
+        }
+        if (n == 0)
+            return ReadStatus::Ok;
+        delivered += static_cast<std::size_t>(n);
+        chunk(std::string_view(buffer.get(), static_cast<std::size_t>(n)));
+    }
+}
+
+ReadStatus ReadWholeFile(const AnsiString &path, AnsiString &out)
+{
+    out.clear();
+    return ReadFileChunks(path, [&out](std::string_view c) { out.append(c); });
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "platform/ansistring.h"
+
+// A path "exists" for our files when something is there and it is not a directory.
+bool FileExists(const AnsiString &path);
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+// Streams a file's bytes in chunks to `chunk`, from a buffer that is reused between
+// chunks, so reading a large file costs no large allocation. The file is open only
+// during the call. Missing: nothing at the path (or a directory). Failed: it could
+// not be opened or a read failed; chunks delivered before that were delivered.
+ReadStatus ReadFileChunks(const AnsiString &path,
+                          const std::function<void(std::string_view)> &chunk);
+
+// Reads a whole (small) file into `out`; same statuses as ReadFileChunks.
+ReadStatus ReadWholeFile(const AnsiString &path, AnsiString &out);
+
+// Test seam: after this many bytes have been delivered, every read of any file fails.
+// std::nullopt turns it off again.
+void SetReadFailureAfterBytesForTesting(std::optional<std::size_t> bytes);
