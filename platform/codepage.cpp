@@ -1,6 +1,7 @@
 #include "platform/codepage.h"
 #include "platform/qtext.h"
 
+#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+// Collects every repetition's real time and prints, per benchmark, median, min and max,
+// then `ratio <name> <value>` lines: the median of a benchmark over the median of its
+// reference, both measured in the same run.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double Median(const std::string &name) const
+    {
+        std::vector<double> t = times_.at(name);
+        std::sort(t.begin(), t.end());
+        const size_t n = t.size();
+        return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+    }
+
+    void PrintSummary() const
+    {
+        for (const auto &[name, t] : times_) {
+            const auto [lo, hi] = std::minmax_element(t.begin(), t.end());
+            std::printf("time %s median %.3f min %.3f max %.3f (%s, %zu runs)\n", name.c_str(),
+                        Median(name), *lo, *hi, benchmark::GetTimeUnitString(benchmark::kMillisecond),
+                        t.size());
+        }
+    }
+
+    void PrintRatio(const std::string &ratioName, const std::string &name,
+                    const std::string &reference) const
+    {
+        std::printf("ratio %s %.3f\n", ratioName.c_str(), Median(name) / Median(reference));
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times_;
+};
+
+// Runs every registered benchmark with `repetitions` repetitions into `reporter`.
+inline void RunWithRepetitions(int argc, char **argv, RatioReporter &reporter, int repetitions)
+{
+    std::vector<char *> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions);
+    args.push_back(reps.data());
+    std::string plain = "--benchmark_color=false";
+    args.push_back(plain.data());
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}

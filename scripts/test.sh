@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the whole suite, then the window-free rules again under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/deps.sh"
+
+build=$root/build
+ZUBRIK_BUILD_DIR=$build bash "$root/scripts/build.sh"
+ctest --test-dir "$build" --output-on-failure -j 2
+
+asan=$root/build-asan
+ZUBRIK_BUILD_DIR=$asan bash "$root/scripts/build.sh" -DZUBRIK_SANITIZE=ON -DZUBRIK_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$asan" --output-on-failure -L rules -j 2

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "aalib/aalibrary.h"
+#include "aalib/notices.h"
+#include "platform/codepage.h"
+#include "support/readfailure.h"
+#include "support/recordingnotifier.h"
+#include "support/tempdir.h"
+#include "support/unixsocket.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+const std::string SEP(38, '-');
+
+std::string CrLf(const Lines &lines)
+{
+    std::string out;
+    for (const std::string &line : lines)
+        out += line + "\r\n";
+    return out;
+}
+
+class DefinitionFile : public ::testing::Test
+{
+protected:
+    void Write(const std::string &bytes) { dir.Write("zubrik.txt", bytes); }
+    Lines Load(int index)
+    {
+        VectorLineList lines;
+        EXPECT_TRUE(library.LoadAA(index, lines));
+        return lines.Lines();
+    }
+    std::string CountAAFailed() const { return AnsiFromUtf8(notices::kCountAAFailed); }
+
+    TempDir dir;
+    RecordingNotifier notifier;
+    AALibrary library {dir.Dir(), notifier};
+};
+
+struct CountCase
+{
+    const char *name;
+    std::string bytes;
+    int count;
+};
+
+TEST_F(DefinitionFile, CountsSeparatorsFollowedByAnAALine)
+{
+    const std::vector<CountCase> cases = {
+        {"three AAs", CrLf({"A", SEP, "B", SEP, "C"}), 2},
+        {"separator first", CrLf({SEP, "A", SEP, "B"}), 2},
+        {"doubled separator counts once", CrLf({SEP, SEP, "X"}), 1},
+        {"separator on the last line adds nothing", CrLf({"A", SEP}), 0},
+        {"no separator", CrLf({"A", "B"}), 0},
+        {"empty file", "", 0},
+        {"only separators", CrLf({SEP, SEP, SEP}), 0},
+        {"an empty line after a separator is an AA line", CrLf({SEP, ""}), 1},
+        {"37 hyphens are no separator", CrLf({"A", std::string(37, '-'), "B"}), 0},
+        {"39 hyphens are no separator", CrLf({"A", std::string(39, '-'), "B"}), 0},
+        {"trailing space makes an ordinary line", CrLf({"A", SEP + " ", "B"}), 0},
+        {"leading tab makes an ordinary line", CrLf({"A", "\t" + SEP, "B"}), 0},
+        {"LF breaks count alike", "A\n" + SEP + "\nB\n" + SEP + "\nC", 2},
+        {"CR breaks count alike", "A\r" + SEP + "\rB", 1},
+        {"NUL hides the rest", "A\r\n" + SEP + "\r\nB" + std::string(1, '\0') + SEP + "\r\nC", 1},
+        {"separator with no break at the end of the file", "A\r\n" + SEP, 0},
+    };
+    for (const CountCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.bytes);
+        EXPECT_EQ(library.CountAA(), c.count);
+    }
+    EXPECT_TRUE(notifier.notices.empty());
+}
+
+struct LoadCase
+{
+    const char *name;
+    std::string bytes;
+    int index;
+    Lines lines;
+};
+
+TEST_F(DefinitionFile, LoadsTheLinesOfOneAA)
+{
+    const std::string threeAAs = CrLf({"A", SEP, "B1", "B2", SEP, "C"});
+    const std::vector<LoadCase> cases = {
+        {"first AA", threeAAs, 0, {"A"}},
+        {"middle AA keeps its order", threeAAs, 1, {"B1", "B2"}},
+        {"last AA", threeAAs, 2, {"C"}},
+        {"index past the separators", threeAAs, 3, {}},
+        {"negative index", threeAAs, -1, {}},
+        {"empty AA 0 before a leading separator", CrLf({SEP, "A", SEP, "B"}), 0, {}},
+        {"AA after a doubled separator", CrLf({SEP, SEP, "X"}), 2, {"X"}},
+        {"empty AA between doubled separators", CrLf({SEP, SEP, "X"}), 1, {}},
+        {"no separator: AA 0 is the whole file", CrLf({"A", "", "B"}), 0, {"A", "", "B"}},
+        {"no separator: AA 1 is empty", CrLf({"A", "B"}), 1, {}},
+        {"38 hyphens and a space belong to the AA", CrLf({"A", SEP + " "}), 0, {"A", SEP + " "}},
+        {"empty lines inside an AA stay", "A\r\n\nB\r\n" + SEP + "\r\nC", 0, {"A", "", "B"}},
+        {"empty file", "", 0, {}},
+    };
+    for (const LoadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.bytes);
+        EXPECT_EQ(Load(c.index), c.lines);
+    }
+}
+
+TEST_F(DefinitionFile, KeepsEveryByteOfALine)
+{
+    std::string garbage;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            garbage += static_cast<char>(b);
+    }
+    const std::vector<LoadCase> cases = {
+        {"lone lead byte at the end of a line", "\x82\r\n\x82\xa0\x82", 0, {"\x82", "\x82\xa0\x82"}},
+        {"bytes that are no code page 932", "\x80\xa0\xfd\xfe\xff", 0, {"\x80\xa0\xfd\xfe\xff"}},
+        {"trail byte that looks like a break stays a break", "\x82\r\x82\n", 0, {"\x82", "\x82"}},
+        {"binary garbage", garbage, 0, {garbage}},
+        {"UTF-8 byte-order mark is an ordinary byte", "\xef\xbb\xbf" "A", 0, {"\xef\xbb\xbf" "A"}},
+    };
+    for (const LoadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.bytes);
+        EXPECT_EQ(Load(c.index), c.lines);
+    }
+}
+
+TEST_F(DefinitionFile, ReadsATenMegabyteLine)
+{
+    std::string longLine(10 * 1024 * 1024, '\x82');
+    longLine += "\xa0";
+    Write(CrLf({longLine, SEP, "B"}));
+    EXPECT_EQ(library.CountAA(), 1);
+    EXPECT_EQ(Load(0), Lines{longLine});
+}
+
+TEST_F(DefinitionFile, LoadAAAppendsWithoutClearing)
+{
+    Write(CrLf({"A", SEP, "B"}));
+    VectorLineList lines({"kept"});
+    EXPECT_TRUE(library.LoadAA(1, lines));
+    EXPECT_EQ(lines.Lines(), (Lines{"kept", "B"}));
+}
+
+TEST_F(DefinitionFile, EditsTakeEffectAtTheNextCall)
+{
+    Write(CrLf({"A", SEP, "B"}));
+    EXPECT_EQ(library.CountAA(), 1);
+    Write(CrLf({"A", SEP, "B2", SEP, "C"}));
+    EXPECT_EQ(library.CountAA(), 2);
+    EXPECT_EQ(Load(1), Lines{"B2"});
+}
+
+TEST_F(DefinitionFile, MissingFileIsNoAAWithoutNotice)
+{
+    EXPECT_EQ(library.CountAA(), -1);
+    VectorLineList lines;
+    EXPECT_TRUE(library.LoadAA(0, lines));
+    EXPECT_EQ(lines.Count(), 0);
+    EXPECT_TRUE(notifier.notices.empty());
+}
+
+TEST_F(DefinitionFile, DirectoryNamedLikeTheFileIsNoFile)
+{
+    std::filesystem::create_directory(dir.File("zubrik.txt"));
+    EXPECT_EQ(library.CountAA(), -1);
+    VectorLineList lines;
+    EXPECT_TRUE(library.LoadAA(0, lines));
+    EXPECT_TRUE(notifier.notices.empty());
+}
+
+TEST_F(DefinitionFile, FileThatCannotBeOpenedIsReported)
+{
+    BoundSocket socket(dir.File("zubrik.txt"));
+    EXPECT_EQ(library.CountAA(), -1);
+    EXPECT_EQ(notifier.notices, Lines{CountAAFailed()});
+
+    VectorLineList lines({"kept"});
+    EXPECT_FALSE(library.LoadAA(0, lines));
+    EXPECT_EQ(lines.Lines(), Lines{"kept"});
+    EXPECT_EQ(notifier.notices.size(), 1u) << "LoadAA reports nothing itself";
+}
+
+TEST_F(DefinitionFile, ReadFailingPartWayIsReportedAndAppendsNothing)
+{
+    Write(CrLf({"A", SEP, "B", SEP, "C"}));
+    for (size_t failAfter : {size_t {0}, size_t {1}, size_t {5}}) {
+        SCOPED_TRACE("read fails after " + std::to_string(failAfter) + " bytes");
+        notifier.notices.clear();
+        ScopedReadFailure failure(failAfter);
+        EXPECT_EQ(library.CountAA(), -1);
+        EXPECT_EQ(notifier.notices, Lines{CountAAFailed()});
+        VectorLineList lines;
+        EXPECT_FALSE(library.LoadAA(0, lines));
+        EXPECT_EQ(lines.Count(), 0);
+    }
+}
+
+// A view whose append fails on the second line, as a full widget might.
+class FailingAppendList final : public LineList
+{
+public:
+    int Count() const override { return static_cast<int>(lines.size()); }
+    AnsiString Get(int index) const override { return lines.at(static_cast<size_t>(index)); }
+    void Append(std::string_view line) override
+    {
+        if (lines.size() == 1)
+            throw std::bad_alloc();
+        lines.emplace_back(line);
+    }
+    void Replace(int, const AnsiString &) override {}
+    Lines lines;
+};
+
+TEST_F(DefinitionFile, FailedAppendIsFalseAndKeepsEarlierLines)
+{
+    Write(CrLf({"A1", "A2", "A3"}));
+    FailingAppendList lines;
+    EXPECT_FALSE(library.LoadAA(0, lines));
+    EXPECT_EQ(lines.lines, Lines{"A1"});
+    EXPECT_TRUE(notifier.notices.empty());
+}
+
+TEST(SearchWordLines, SplitAsTheDefinitionFileIs)
+{
+    TempDir dir;
+    dir.Write("search.txt", "abc\r\n\r\n def \rぴけら\n");
+    VectorLineList lines({"ぴけら"});
+    EXPECT_EQ(ReadFileLines(dir.File("search.txt"), lines), LinesStatus::Ok);
+    EXPECT_EQ(lines.Lines(), (Lines{"ぴけら", "abc", "", " def ", "ぴけら"}));
+    EXPECT_EQ(ReadFileLines(dir.File("missing.txt"), lines), LinesStatus::Missing);
+    {
+        ScopedReadFailure failure(3);
+        VectorLineList none;
+        EXPECT_EQ(ReadFileLines(dir.File("search.txt"), none), LinesStatus::Failed);
+        EXPECT_EQ(none.Count(), 0) << "lines arrive only after the whole file was read";
+    }
+}
+
+} // namespace
