@@ -1,0 +1,173 @@
+#include "checker/marks.h"
+
+#include <array>
+#include <map>
+
+#include "platform/codepage.h"
+
+namespace {
+
+// Keys 0-255 are folded one-byte characters; from kFirstUpperKey on, each key stands for
+// one distinct result of the platform's upper-casing.
+constexpr uint32_t kFirstUpperKey = 256;
+constexpr int kNoSlot = -1;
+
+unsigned char FoldOneByte(unsigned char b)
+{
+    return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+}
+
+// Every character the code page can form, upper-cased once: the platform call is far too
+// slow to make per text position.
+struct UpperKeys
+{
+    std::vector<uint32_t> pair;             // (lead << 8) | trail -> key of its upper case
+    std::array<uint32_t, 256> oneByte = {}; // any byte standing alone -> key of its upper case
+    uint32_t count = kFirstUpperKey;        // one past the largest key
+};
+
+UpperKeys BuildUpperKeys()
+{
+    UpperKeys keys;
+    keys.pair.assign(size_t{1} << 16, 0);
+    std::map<AnsiString, uint32_t> interned;
+    const auto keyOf = [&](const AnsiString &ch) {
+        const auto [it, added] = interned.try_emplace(UpperCaseCharCp932(ch), keys.count);
+        if (added)
+            ++keys.count;
+        return it->second;
+    };
+    for (int b = 0; b < 256; ++b)
+        keys.oneByte[b] = keyOf(AnsiString(1, static_cast<char>(b)));
+    for (int lead = 0; lead < 256; ++lead) {
+        if (!IsLeadByte(static_cast<unsigned char>(lead)))
+            continue;
+        for (int trail = 0; trail < 256; ++trail) {
+            const char ch[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            keys.pair[(lead << 8) | trail] = keyOf(AnsiString(ch, 2));
+        }
+    }
+    return keys;
+}
+
+const UpperKeys &Keys()
+{
+    static const UpperKeys keys = BuildUpperKeys();
+    return keys;
+}
+
+// One character of a string walked from its start: where it begins and how long it is.
+struct CharAt
+{
+    size_t offset;
+    size_t length;
+};
+
+// The characters of `s` as the byte-kind walk forms them (a lead byte ending `s` alone).
+template <typename Visit>
+void ForEachCharacter(std::string_view s, Visit visit)
+{
+    for (size_t i = 0; i < s.size();) {
+        const bool lead = IsLeadByte(static_cast<unsigned char>(s[i]));
+        const size_t length = (lead && i + 1 < s.size()) ? 2 : 1;
+        visit(CharAt{i, length}, lead);
+        i += length;
+    }
+}
+
+// The key a text position is filed under: how it compares is decided by its own kind.
+uint32_t TextKey(const UpperKeys &keys, std::string_view text, CharAt ch, bool lead)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (!lead)
+        return FoldOneByte(byte(ch.offset));
+    if (ch.length == 1)
+        return keys.oneByte[byte(ch.offset)];
+    return keys.pair[(byte(ch.offset) << 8) | byte(ch.offset + 1)];
+}
+
+// A word character with the keys of the text positions it matches: one-byte text
+// characters (only when it is one byte itself) and two-byte-rule ones.
+struct WordChar
+{
+    uint32_t oneByteKey;
+    bool hasOneByteKey;
+    uint32_t upperKey;
+};
+
+WordChar WordCharKeys(const UpperKeys &keys, std::string_view word, CharAt ch)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(word[i]); };
+    if (ch.length == 1)
+        return {FoldOneByte(byte(ch.offset)), true, keys.oneByte[byte(ch.offset)]};
+    return {0, false, keys.pair[(byte(ch.offset) << 8) | byte(ch.offset + 1)]};
+}
+
+} // namespace
+
+ByteKind ByteKindAt(std::string_view s, int position)
+{
+    if (position < 1 || static_cast<size_t>(position) > s.size())
+        return ByteKind::Single;
+    const size_t p = static_cast<size_t>(position) - 1;
+    // Lead-valued bytes directly before p pair up from the left; an odd run leaves p a trail.
+    size_t run = 0;
+    while (run < p && IsLeadByte(static_cast<unsigned char>(s[p - run - 1])))
+        ++run;
+    if (run % 2 == 1)
+        return ByteKind::Trail;
+    return IsLeadByte(static_cast<unsigned char>(s[p])) ? ByteKind::Lead : ByteKind::Single;
+}
+
+std::vector<CharacterMark> FindCharacterMarks(std::string_view text,
+                                              const std::vector<AnsiString> &words)
+{
+    std::vector<CharacterMark> marks;
+    if (text.empty() || words.empty())
+        return marks;
+    const UpperKeys &keys = Keys();
+
+    // Only the keys some word character asks for get a list of text offsets.
+    std::vector<WordChar> wordChars;
+    std::vector<int> slotOf(keys.count, kNoSlot);
+    int slots = 0;
+    const auto want = [&](uint32_t key) {
+        if (slotOf[key] == kNoSlot)
+            slotOf[key] = slots++;
+    };
+    for (const AnsiString &word : words) {
+        ForEachCharacter(word, [&](CharAt ch, bool) {
+            const WordChar wc = WordCharKeys(keys, word, ch);
+            if (wc.hasOneByteKey)
+                want(wc.oneByteKey);
+            want(wc.upperKey);
+            wordChars.push_back(wc);
+        });
+    }
+    if (wordChars.empty())
+        return marks;
+
+    // One pass files every text character under its key; trail bytes begin none.
+    std::vector<std::vector<int32_t>> offsets(static_cast<size_t>(slots));
+    ForEachCharacter(text, [&](CharAt ch, bool lead) {
+        const int slot = slotOf[TextKey(keys, text, ch, lead)];
+        if (slot != kNoSlot)
+            offsets[static_cast<size_t>(slot)].push_back(static_cast<int32_t>(ch.offset));
+    });
+
+    static const std::vector<int32_t> kNone;
+    for (const WordChar &wc : wordChars) {
+        const std::vector<int32_t> &upper = offsets[static_cast<size_t>(slotOf[wc.upperKey])];
+        const std::vector<int32_t> &oneByte =
+            wc.hasOneByteKey ? offsets[static_cast<size_t>(slotOf[wc.oneByteKey])] : kNone;
+        // Both lists ascend and never share an offset, so a merge keeps text order.
+        size_t i = 0;
+        size_t j = 0;
+        while (i < oneByte.size() || j < upper.size()) {
+            const bool takeOneByte =
+                j == upper.size() || (i < oneByte.size() && oneByte[i] < upper[j]);
+            marks.push_back(CharacterMark{takeOneByte ? oneByte[i++] : upper[j++], 1});
+        }
+    }
+    return marks;
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "checker/marks.h"
+#include "platform/codepage.h"
+
+namespace {
+
+// The characters of a string as the walk from its first byte forms them.
+std::vector<AnsiString> Characters(const AnsiString &s)
+{
+    std::vector<AnsiString> chars;
+    for (size_t i = 0; i < s.size();) {
+        const bool lead = IsLeadByte(static_cast<unsigned char>(s[i]));
+        const size_t length = lead && i + 1 < s.size() ? 2 : 1;
+        chars.push_back(s.substr(i, length));
+        i += length;
+    }
+    return chars;
+}
+
+char FoldOneByte(char b)
+{
+    return (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : b;
+}
+
+// The platform's upper-casing, remembered only so the literal loop below stays quick.
+const AnsiString &Upper(const AnsiString &ch)
+{
+    static std::map<AnsiString, AnsiString> seen;
+    auto it = seen.find(ch);
+    if (it == seen.end())
+        it = seen.emplace(ch, UpperCaseCharCp932(ch)).first;
+    return it->second;
+}
+
+// Every word character against every text position, exactly as the rule reads.
+std::vector<CharacterMark> LiteralMarks(const AnsiString &text,
+                                        const std::vector<AnsiString> &words)
+{
+    std::vector<CharacterMark> marks;
+    for (const AnsiString &word : words) {
+        for (const AnsiString &c : Characters(word)) {
+            for (int p = 1; p <= static_cast<int>(text.size()); ++p) {
+                const ByteKind kind = ByteKindAt(text, p);
+                bool match = false;
+                if (kind == ByteKind::Single) {
+                    match = c.size() == 1 && FoldOneByte(c[0]) == FoldOneByte(text[p - 1]);
+                } else if (kind == ByteKind::Lead) {
+                    const size_t length = static_cast<size_t>(p) < text.size() ? 2 : 1;
+                    match = Upper(text.substr(static_cast<size_t>(p) - 1, length)) == Upper(c);
+                }
+                if (match)
+                    marks.push_back(CharacterMark{p - 1, 1});
+            }
+        }
+    }
+    return marks;
+}
+
+// Pieces that make the interesting cases likely: letters of both cases, lead and trail
+// values, one-byte katakana, full-width and Greek letters with their capitals.
+const std::vector<AnsiString> &Pieces()
+{
+    static const std::vector<AnsiString> pieces = {
+        "a", "A", "b", "B", "z", "Z", "@", "`", "[", "{", " ",
+        "\x40", "\x7F", "\x80", "\xA0", "\xA1", "\xB1", "\xDF", "\xFD", "\xFF",
+        std::string(1, '\0'),
+        "\x81", "\x82", "\x83", "\x9F", "\xE0", "\xE1", "\xFC",
+        "\x82\x81", "\x82\x60", "\x82\x9A", "\x82\x79", "\x83\xBF", "\x83\x9F",
+        "\x83\x41", "\x82\xE1", "\x82\xA0", "\x84\x70", "\x84\x40",
+    };
+    return pieces;
+}
+
+AnsiString RandomBytes(std::mt19937 &rng, size_t pieces)
+{
+    AnsiString s;
+    for (size_t i = 0; i < pieces; ++i) {
+        if (rng() % 8 == 0)
+            s += static_cast<char>(rng() % 256);
+        else
+            s += Pieces()[rng() % Pieces().size()];
+    }
+    return s;
+}
+
+std::string Hex(const AnsiString &s)
+{
+    std::string out;
+    char buf[4];
+    for (unsigned char b : s) {
+        std::snprintf(buf, sizeof buf, "%02X ", b);
+        out += buf;
+    }
+    return out;
+}
+
+struct PropertyCase
+{
+    const char *name;
+    unsigned seed;
+    int rounds;
+    size_t maxTextPieces;
+    size_t maxWords;
+    size_t maxWordPieces;
+};
+
+TEST(FindCharacterMarks, EqualsTheLiteralAlgorithmOnRandomBytes)
+{
+    const std::vector<PropertyCase> cases = {
+        {"short texts, few words", 1, 2000, 12, 3, 4},
+        {"longer texts, many short words", 2, 300, 120, 8, 3},
+        {"long words over short texts", 3, 500, 8, 2, 20},
+    };
+    for (const PropertyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(c.seed);
+        for (int round = 0; round < c.rounds; ++round) {
+            const AnsiString text = RandomBytes(rng, rng() % (c.maxTextPieces + 1));
+            std::vector<AnsiString> words(rng() % (c.maxWords + 1));
+            for (AnsiString &word : words) {
+                // Some words are cut from the text itself, so their characters do occur.
+                if (!text.empty() && rng() % 3 == 0) {
+                    const size_t from = rng() % text.size();
+                    word = text.substr(from, rng() % (c.maxWordPieces + 1));
+                } else {
+                    word = RandomBytes(rng, rng() % (c.maxWordPieces + 1));
+                }
+            }
+            std::string trace = "round " + std::to_string(round) + " text " + Hex(text);
+            for (const AnsiString &word : words)
+                trace += "| word " + Hex(word);
+            SCOPED_TRACE(trace);
+            ASSERT_EQ(FindCharacterMarks(text, words), LiteralMarks(text, words));
+        }
+    }
+}
+
+} // namespace
