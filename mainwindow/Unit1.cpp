@@ -1,0 +1,433 @@
+#include "mainwindow/Unit1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <algorithm>
+#include <string>
+
+#include "mainwindow/texts.h"
+#include "platform/anchoring.h"
+#include "platform/codepage.h"
+#include "platform/qtext.h"
+#include "platform/windowfont.h"
+#include "settings/notices.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr QSize kDesignedClient(643, 318);
+constexpr int kNoticeMs = 10000;
+
+QString Utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Bounds that are only numbers: the checker's while no checker window is attached.
+class FixedBounds final : public SettingsWindow
+{
+public:
+    int Height() const override { return h; }
+    int Width() const override { return w; }
+    int Top() const override { return t; }
+    int Left() const override { return l; }
+    void SetHeight(int v) override { h = v; }
+    void SetWidth(int v) override { w = v; }
+    void SetTop(int v) override { t = v; }
+    void SetLeft(int v) override { l = v; }
+    ScreenSize PrimaryScreenSize() const override
+    {
+        const QSize s = ::PrimaryScreenSize();
+        return {s.width(), s.height()};
+    }
+    int h = 260, w = 417, t = 543, l = 460;
+};
+
+} // namespace
+
+TForm1::TForm1(AnsiString dir) : FDir(dir), FLibrary(std::move(dir), *this)
+{
+    setWindowTitle(Utf8(texts::kCaption));
+    setFont(WindowFont());
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    resize(kDesignedClient);
+    FBounds = new OuterBounds(this);
+    CreateControls();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    FreeAnchorEdits();
+}
+
+void TForm1::CreateControls()
+{
+    auto *layout = new AnchorLayout(this, kDesignedClient);
+    const Anchors all = Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom;
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setUndoRedoEnabled(false);
+    layout->Place(Memo1, {176, 0, 463, 262}, all);
+    FView = std::make_unique<AAView>(Memo1);
+
+    auto button = [&](const char *caption, QRect rect, Anchors anchors) {
+        auto *b = new QPushButton(Utf8(caption), this);
+        b->setAutoDefault(false);
+        layout->Place(b, rect, anchors);
+        return b;
+    };
+    Button1 = button("<<", {176, 269, 57, 25}, Anchor::Left | Anchor::Bottom);
+    Button2 = button("<", {240, 269, 57, 25}, Anchor::Left | Anchor::Bottom);
+    Button3 = button(">", {518, 269, 57, 25}, Anchor::Right | Anchor::Bottom);
+    Button4 = button(">>", {582, 269, 57, 25}, Anchor::Right | Anchor::Bottom);
+
+    GroupBox1 = new QGroupBox(Utf8(texts::kGroupBox1), this);
+    layout->Place(GroupBox1, {0, 0, 173, 201}, Anchor::Left | Anchor::Top | Anchor::Bottom);
+
+    Button5 = button("ClipBoard", {304, 269, 207, 25}, Anchor::Left | Anchor::Right | Anchor::Bottom);
+
+    GroupBox2 = new QGroupBox(Utf8(texts::kGroupBox2), this);
+    layout->Place(GroupBox2, {0, 208, 173, 87}, Anchor::Left | Anchor::Bottom);
+    CheckBox1 = new TCheckBox(Utf8(texts::kCheckBox1), GroupBox2);
+    CheckBox1->setGeometry(9, 20, 152, 17);
+    CheckBox2 = new TCheckBox(Utf8(texts::kCheckBox2), GroupBox2);
+    CheckBox2->setGeometry(10, 48, 135, 17);
+
+    CreateStatusBar();
+    layout->Place(StatusBar1, {0, 300, 643, 18}, Anchor::Left | Anchor::Right | Anchor::Bottom);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kNoticeMs);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    CheckBox1->OnKeyUp = [this] { CheckBox1KeyUp(); };
+    CheckBox1->OnMouseUp = [this] { CheckBox1MouseUp(); };
+    CheckBox2->OnKeyUp = [this] { CheckBox2KeyUp(); };
+    CheckBox2->OnMouseUp = [this] { CheckBox2MouseUp(); };
+    SetTabOrder();
+}
+
+void TForm1::CreateStatusBar()
+{
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setFont(QApplication::font()); // the status bar keeps the system's font
+    StatusBar1->setSizeGripEnabled(true);
+    PositionPanel = new QLabel(StatusBar1);
+    PositionPanel->setFixedWidth(50);
+    PositionPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    NoticePanel = new QLabel(StatusBar1);
+    NoticePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StatusBar1->addWidget(PositionPanel);
+    StatusBar1->addWidget(NoticePanel, 1); // the last panel reaches the right end
+}
+
+void TForm1::SetTabOrder()
+{
+    QWidget::setTabOrder(Memo1, Button1);
+    QWidget::setTabOrder(Button1, Button2);
+    QWidget::setTabOrder(Button2, Button3);
+    QWidget::setTabOrder(Button3, Button4);
+    QWidget::setTabOrder(Button4, Button5);
+    QWidget::setTabOrder(Button5, CheckBox1);
+    QWidget::setTabOrder(CheckBox1, CheckBox2);
+}
+
+void TForm1::AttachChecker(CheckerLink *checker)
+{
+    FChecker = checker;
+}
+
+// --- start-up and shut-down ---
+
+void TForm1::FormCreate()
+{
+    LoadSettings(FDir, *this, *this);
+    ApplyStayOnTop();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm1::FormShow()
+{
+    FView->Clear();
+    FAACount = FLibrary.CountAA();
+    if (FAACount > 0) {
+        SetupView();
+        return;
+    }
+    NoticePanel->setText(Utf8(texts::kNotFound)); // set directly: the timer is not restarted
+    FCurrentAA = 0;
+    UpdateNavButtons();
+}
+
+void TForm1::SetupView()
+{
+    Button1->setToolTip(Utf8(texts::kHintButton1));
+    Button2->setToolTip(Utf8(texts::kHintButton2));
+    Button3->setToolTip(Utf8(texts::kHintButton3));
+    Button4->setToolTip(Utf8(texts::kHintButton4));
+    Button5->setToolTip(Utf8(texts::kHintButton5));
+    GroupBox1->setToolTip(Utf8(texts::kHintGroupBox1));
+    PositionPanel->setFixedWidth(172);
+    PositionPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NoticePanel->setAlignment(Qt::AlignCenter);
+    CreateAnchorEdits();
+    ShowAA(0);
+    ShowPosition();
+    UpdateNavButtons();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (FChecker != nullptr)
+        FChecker->SetCheckerVisible(false);
+    QCoreApplication::quit();
+}
+
+void TForm1::FormDestroy()
+{
+    FixedBounds defaults; // what the checker's settings give, while no checker exists
+    SettingsWindow *checker = &defaults;
+    if (FChecker == nullptr)
+        LoadCheckerSettings(FDir, defaults, *this);
+    if (FChecker != nullptr)
+        checker = &FChecker->CheckerBounds();
+    if (!SaveSettings(FDir, *this, *checker))
+        ShowMessageOK(this, Utf8(texts::kCaption), Utf8(notices::kSettingsSaveFailed));
+    FreeAnchorEdits();
+}
+
+// --- showing AAs and paging ---
+
+void TForm1::ShowPosition()
+{
+    PositionPanel->setText(QString::number(FCurrentAA) + ':' + QString::number(FAACount));
+}
+
+void TForm1::ShowAA(int index)
+{
+    FCurrentAA = index;
+    FView->Clear();
+    if (!FLibrary.LoadAA(index, *FView))
+        return;
+    ShowPosition();
+    UpdateNavButtons();
+    ShowAnchorEdits(FLibrary.CountAnchors(FCurrentAA));
+}
+
+void TForm1::UpdateNavButtons()
+{
+    Button1->setEnabled(FCurrentAA > 0);
+    Button2->setEnabled(FCurrentAA > 0);
+    Button3->setEnabled(FCurrentAA < FAACount);
+    Button4->setEnabled(FCurrentAA < FAACount);
+}
+
+void TForm1::Page(int index)
+{
+    FCurrentAA = std::clamp(index, 0, std::max(FAACount, 0));
+    ShowAA(FCurrentAA);
+    RefillAnchors(FCurrentAA, FLibrary, *FView, *this, *this);
+}
+
+void TForm1::Button1Click()
+{
+    Page(FCurrentAA - 10);
+}
+void TForm1::Button2Click()
+{
+    Page(FCurrentAA - 1);
+}
+void TForm1::Button3Click()
+{
+    Page(FCurrentAA + 1);
+}
+void TForm1::Button4Click()
+{
+    Page(FCurrentAA + 10);
+}
+
+// --- notices ---
+
+void TForm1::ShowNotice(const AnsiString &text)
+{
+    NoticePanel->setText(ToQString(text));
+    RestartNoticeTimer();
+}
+
+void TForm1::RestartNoticeTimer()
+{
+    if (Timer1->isActive())
+        Timer1->stop();
+    Timer1->start();
+}
+
+void TForm1::Timer1Timer()
+{
+    NoticePanel->clear();
+    Timer1->stop();
+}
+
+// --- stay on top and the checker toggle ---
+
+void TForm1::ApplyStayOnTop()
+{
+    SetStayOnTop(this, CheckBox1->isChecked());
+}
+
+void TForm1::CheckBox1KeyUp()
+{
+    ApplyStayOnTop();
+}
+void TForm1::CheckBox1MouseUp()
+{
+    ApplyStayOnTop();
+}
+
+void TForm1::CheckBox2KeyUp()
+{
+    if (FChecker == nullptr)
+        return;
+    FChecker->SetCheckerVisible(CheckBox2->isChecked());
+    FChecker->RaiseChecker();
+}
+void TForm1::CheckBox2MouseUp()
+{
+    CheckBox2KeyUp();
+}
+
+// --- the copy ---
+
+void TForm1::Button5Click()
+{
+    if (!AllAnchorsFilled(FCurrentAA, FLibrary, *this) &&
+        !AskWarningYesNo(this, Utf8(texts::kWarningTitle), Utf8(texts::kWarningText),
+                         Utf8(texts::kYes), Utf8(texts::kNo)))
+        return;
+    Memo1->selectAll();
+    const AnsiString text = FView->Text();
+    if (!text.empty())
+        QApplication::clipboard()->setText(ToQString(text));
+    ShowNotice(AnsiFromUtf8(texts::kCopied));
+    ClearAnchorEdits();
+}
+
+// --- reply-number fields ---
+
+void TForm1::CreateAnchorEdits()
+{
+    QWidget *previous = Button4;
+    for (int k = 1; k <= kMaxAnchorFields; ++k) {
+        auto *edit = new TLabeledEdit(GroupBox1);
+        edit->EditLabel()->setText(QString::number(k));
+        edit->OnChange = [this, k](TLabeledEdit *) {
+            InsertReplyNumber(k, *FView, *this, *this);
+        };
+        edit->resize(50, edit->sizeHint().height());
+        FLastInserted[k].clear();
+        edit->move(k % 2 == 1 ? 30 : 100, 30 + 20 * ((k - 1) / 2));
+        edit->show();
+        FAnchorEdits[k] = edit;
+        QWidget::setTabOrder(previous, edit);
+        previous = edit;
+    }
+    QWidget::setTabOrder(previous, Button5);
+}
+
+void TForm1::ShowAnchorEdits(int count)
+{
+    const int m = std::min(count, kMaxAnchorFields);
+    for (int k = 1; k <= m; ++k) {
+        FAnchorEdits[k]->setVisible(true);
+        FLastInserted[k].clear();
+    }
+    for (int k = m + 1; k <= kMaxAnchorFields; ++k)
+        FAnchorEdits[k]->setVisible(false);
+    if (count != 0) {
+        FAnchorEdits[1]->setFocus(Qt::TabFocusReason);
+        FAnchorEdits[1]->selectAll();
+    }
+}
+
+void TForm1::ClearAnchorEdits()
+{
+    if (FieldCount() == 0)
+        return;
+    for (int k = 1; k <= kMaxAnchorFields; ++k)
+        FAnchorEdits[k]->setText(QString());
+}
+
+void TForm1::FreeAnchorEdits()
+{
+    for (int k = 1; k <= kMaxAnchorFields; ++k) {
+        if (FAnchorEdits[k] == nullptr)
+            continue;
+        delete FAnchorEdits[k]->EditLabel();
+        delete FAnchorEdits[k];
+        FAnchorEdits[k] = nullptr;
+    }
+}
+
+int TForm1::FieldCount() const
+{
+    return FAnchorEdits[1] != nullptr ? kMaxAnchorFields : 0;
+}
+
+AnsiString TForm1::FieldLabel(int field) const
+{
+    return ToAnsi(FAnchorEdits.at(field)->EditLabel()->text());
+}
+
+AnsiString TForm1::FieldText(int field) const
+{
+    return ToAnsi(FAnchorEdits.at(field)->text());
+}
+
+AnsiString TForm1::LastInserted(int k) const
+{
+    return FLastInserted.at(k);
+}
+
+void TForm1::SetLastInserted(int k, const AnsiString &text)
+{
+    FLastInserted.at(k) = text;
+}
+
+// --- the window for the settings ---
+
+ScreenSize TForm1::PrimaryScreenSize() const
+{
+    const QSize s = ::PrimaryScreenSize();
+    return {s.width(), s.height()};
+}
+
+bool TForm1::CheckBox1Checked() const
+{
+    return CheckBox1->isChecked();
+}
+
+void TForm1::SetCheckBox1Checked(bool checked)
+{
+    CheckBox1->setChecked(checked); // handlers run on releases only, never here
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <vector>
+
+#include "aalib/linelist.h"
+
+// The AA view's lines. The bytes are kept here and only their code page 932 decoding is
+// shown, because decoding loses bytes the code page does not define: the widget's text is
+// never read back.
+class AAView final : public LineList
+{
+public:
+    explicit AAView(QPlainTextEdit *memo);
+
+    int Count() const override;
+    AnsiString Get(int index) const override;
+    void Append(std::string_view line) override;
+    void Replace(int index, const AnsiString &line) override;
+
+    void Clear();
+    // Every line followed by CR LF, the last one included: what goes to the clipboard.
+    AnsiString Text() const;
+
+private:
+    QPlainTextEdit *memo_;
+    std::vector<AnsiString> lines_;
+};

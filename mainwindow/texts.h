@@ -1,0 +1,22 @@
+#pragma once
+
+// The main window's fixed texts, exactly as the user reads them.
+namespace texts {
+inline constexpr const char kCaption[] = "Zubrik";
+inline constexpr const char kGroupBox1[] = "レス番入力";
+inline constexpr const char kGroupBox2[] = "ウィンドウ設定";
+inline constexpr const char kCheckBox1[] = "常に前面表示";
+inline constexpr const char kCheckBox2[] = "ぴけらチェッカー起動";
+inline constexpr const char kNotFound[] = "定義ファイル \"zubrik.txt\" が見つかりません";
+inline constexpr const char kHintButton1[] = "10AA戻る";
+inline constexpr const char kHintButton2[] = "1AA戻る";
+inline constexpr const char kHintButton3[] = "1AA進む";
+inline constexpr const char kHintButton4[] = "10AA進む";
+inline constexpr const char kHintButton5[] = "クリップボードにコピーする";
+inline constexpr const char kHintGroupBox1[] = "ここにレス番入力数だけEditBoxが表示されます";
+inline constexpr const char kWarningTitle[] = "警告";
+inline constexpr const char kWarningText[] = "入力されていないアンカーがありますよろしいですか？";
+inline constexpr const char kYes[] = "はい(&Y)";
+inline constexpr const char kNo[] = "いいえ(&N)";
+inline constexpr const char kCopied[] = "ぴけら";
+} // namespace texts

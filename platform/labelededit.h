@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+
+// A single-line edit with a label at its left: the label's right edge 3 pixels left of
+// the field, centred on it vertically, placed again whenever either changes size or the
+// field moves, and shown and hidden with the field.
+class TLabeledEdit : public QLineEdit
+{
+public:
+    explicit TLabeledEdit(QWidget *parent);
+
+    QLabel *EditLabel() const { return label_; }
+    int LabelSpacing() const { return 3; }
+
+    // Runs once for every real change of the text, typed or set, and never when the text
+    // is set to what it already is; it has finished before the setting returns.
+    std::function<void(TLabeledEdit *)> OnChange;
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void PlaceLabel();
+    void TextChanged(const QString &text);
+
+    QLabel *label_;
+    QString lastText_;
+};
