@@ -1,0 +1,21 @@
+#pragma once
+
+#include "aalib/linelist.h"
+#include "platform/ansistring.h"
+#include "settings/settingswindow.h"
+
+// The settings file: both windows' bounds and the stay-on-top box, found afresh in `dir`
+// (the executable directory, with its trailing separator) on every call.
+inline constexpr const char kSettingsFileName[] = "Zubrik.ini";
+
+// Applies section "zubrik" to the main window and CheckBox1; a read failure is reported
+// through `notifier` with what was applied until then left in place.
+void LoadSettings(const AnsiString &dir, MainSettingsWindow &window, Notifier &notifier);
+
+// Applies section "pikera" to the checker window; failures as for LoadSettings.
+void LoadCheckerSettings(const AnsiString &dir, SettingsWindow &window, Notifier &notifier);
+
+// Writes the nine values, one file update each, in their fixed order. False when one could
+// not be written: the keys before it stay written, it and the rest are not.
+bool SaveSettings(const AnsiString &dir, const MainSettingsWindow &main,
+                  const SettingsWindow &checker);
