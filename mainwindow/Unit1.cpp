@@ -280,7 +280,7 @@ void TForm1::RestartNoticeTimer()
 {
     if (Timer1->isActive())
         Timer1->stop();
-    Timer1->start();
+    Timer1->start(kNoticeMs);
 }
 
 void TForm1::Timer1Timer()

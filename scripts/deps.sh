@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-monapo fonts-ipafont-gothic
-  xvfb xauth openbox xdotool xclip x11-utils imagemagick
+  xvfb xauth openbox xdotool wmctrl xclip x11-utils imagemagick
 )
 
 missing=()

@@ -1,0 +1,32 @@
+// One QApplication for a whole widget test binary, made before the first test runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "platform/windowfont.h"
+
+namespace {
+
+class QtEnvironment final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                         : qgetenv("QT_QPA_PLATFORM"));
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        RegisterFontSubstitutes();
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[8] = "tests";
+    char *argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+const auto *const kRegistered = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+} // namespace

@@ -1,0 +1,548 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mainwindow/Unit1.h"
+#include "mainwindow/texts.h"
+#include "platform/codepage.h"
+#include "platform/qtext.h"
+#include "settings/notices.h"
+#include "support/modal.h"
+#include "support/tempdir.h"
+
+namespace {
+
+const std::string SEP(38, '-');
+
+QString Utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+std::string Anchors(int n)
+{
+    std::string line;
+    for (int i = 0; i < n; ++i)
+        line += ">> ";
+    return line;
+}
+
+// A library of AA count 12. AA 0 has three anchors over two lines, AA 1 none, AA 2 one,
+// AA 3 twenty, AA 4 twenty-five, AA 5 two; the rest none.
+std::string TwelveAAs()
+{
+    std::vector<std::string> aas = {"a>>b>>c\r\n>>", "no anchor", "x>>y", Anchors(20), Anchors(25),
+                                    ">>p\r\n>>q"};
+    for (int k = 6; k <= 12; ++k)
+        aas.push_back("AA " + std::to_string(k));
+    std::string out;
+    for (size_t i = 0; i < aas.size(); ++i)
+        out += (i ? SEP + "\r\n" : std::string()) + aas[i] + "\r\n";
+    return out;
+}
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    // Builds the window on `library` (none when empty) and shows it.
+    void Start(const std::string &library)
+    {
+        if (!library.empty())
+            dir.Write("zubrik.txt", library);
+        form = std::make_unique<TForm1>(dir.Dir());
+        form->show();
+    }
+    std::vector<std::string> ViewLines()
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < form->View().Count(); ++i)
+            lines.push_back(form->View().Get(i));
+        return lines;
+    }
+    int VisibleFields()
+    {
+        int n = 0;
+        for (int k = 1; k <= kMaxAnchorFields; ++k)
+            n += form->FAnchorEdits[k]->isVisibleTo(form->GroupBox1) ? 1 : 0;
+        return n;
+    }
+    void Type(int field, const char *keys) { QTest::keyClicks(form->FAnchorEdits[field], keys); }
+
+    TempDir dir;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MainWindow, DesignedControlsAndCaptions)
+{
+    Start(TwelveAAs());
+    EXPECT_EQ(form->windowTitle(), "Zubrik");
+    struct Control
+    {
+        QWidget *widget;
+        QString caption;
+        QRect designed;
+    };
+    form->resize(643, 318); // the designed client area
+    const std::vector<Control> controls = {
+        {form->Button1, "<<", {176, 269, 57, 25}},
+        {form->Button2, "<", {240, 269, 57, 25}},
+        {form->Button3, ">", {518, 269, 57, 25}},
+        {form->Button4, ">>", {582, 269, 57, 25}},
+        {form->Button5, "ClipBoard", {304, 269, 207, 25}},
+        {form->Memo1, "", {176, 0, 463, 262}},
+        {form->GroupBox1, Utf8("レス番入力"), {0, 0, 173, 201}},
+        {form->GroupBox2, Utf8("ウィンドウ設定"), {0, 208, 173, 87}},
+        {form->CheckBox1, Utf8("常に前面表示"), {9, 20, 152, 17}},
+        {form->CheckBox2, Utf8("ぴけらチェッカー起動"), {10, 48, 135, 17}},
+        {form->StatusBar1, "", {0, 300, 643, 18}},
+    };
+    for (const Control &c : controls) {
+        SCOPED_TRACE(c.caption.toStdString());
+        EXPECT_EQ(c.widget->geometry(), c.designed);
+        if (auto *b = qobject_cast<QAbstractButton *>(c.widget)) {
+            EXPECT_EQ(b->text(), c.caption);
+        }
+        if (auto *g = qobject_cast<QGroupBox *>(c.widget)) {
+            EXPECT_EQ(g->title(), c.caption);
+        }
+    }
+    EXPECT_FALSE(form->CheckBox1->isChecked());
+    EXPECT_FALSE(form->CheckBox2->isChecked());
+    EXPECT_EQ(form->font().family(), Utf8("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(form->Memo1->font().pixelSize(), 12);
+    EXPECT_TRUE(form->Memo1->isReadOnly());
+    EXPECT_EQ(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST_F(MainWindow, AnchoredControlsFollowAResize)
+{
+    Start(TwelveAAs());
+    form->resize(643 + 100, 318 + 50);
+    EXPECT_EQ(form->Memo1->geometry(), QRect(176, 0, 563, 312)) << "stretches both ways";
+    EXPECT_EQ(form->Button1->geometry(), QRect(176, 319, 57, 25)) << "left and bottom";
+    EXPECT_EQ(form->Button4->geometry(), QRect(682, 319, 57, 25)) << "right and bottom";
+    EXPECT_EQ(form->Button5->geometry(), QRect(304, 319, 307, 25)) << "stretches sideways";
+    EXPECT_EQ(form->GroupBox1->geometry(), QRect(0, 0, 173, 251)) << "grows downwards";
+    EXPECT_EQ(form->GroupBox2->geometry(), QRect(0, 258, 173, 87));
+    EXPECT_EQ(form->StatusBar1->geometry(), QRect(0, 350, 743, 18));
+}
+
+TEST_F(MainWindow, BrowsingStateAtStart)
+{
+    Start(TwelveAAs());
+    EXPECT_EQ(form->FAACount, 12);
+    EXPECT_EQ(form->FCurrentAA, 0);
+    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>c", ">>"}));
+    EXPECT_EQ(form->PositionPanel->text(), "0:12");
+    EXPECT_EQ(form->PositionPanel->width(), 172);
+    EXPECT_EQ(form->PositionPanel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(form->NoticePanel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(form->Button1->toolTip(), Utf8("10AA戻る"));
+    EXPECT_EQ(form->Button2->toolTip(), Utf8("1AA戻る"));
+    EXPECT_EQ(form->Button3->toolTip(), Utf8("1AA進む"));
+    EXPECT_EQ(form->Button4->toolTip(), Utf8("10AA進む"));
+    EXPECT_EQ(form->Button5->toolTip(), Utf8("クリップボードにコピーする"));
+    EXPECT_EQ(form->GroupBox1->toolTip(), Utf8("ここにレス番入力数だけEditBoxが表示されます"));
+    EXPECT_TRUE(form->FAnchorEdits[1]->toolTip().isEmpty()) << "fields show the group box's hint";
+    EXPECT_EQ(VisibleFields(), 3);
+}
+
+TEST_F(MainWindow, EmptyStateWithoutAnAA)
+{
+    struct Case
+    {
+        const char *name;
+        std::string library;
+    };
+    const std::vector<Case> cases = {
+        {"no definition file", ""},
+        {"no separator", "A>>\r\nB\r\n"},
+        {"separator on the last line", "A\r\n" + SEP + "\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir fresh;
+        if (!c.library.empty())
+            fresh.Write("zubrik.txt", c.library);
+        TForm1 window(fresh.Dir());
+        window.show();
+        EXPECT_LE(window.FAACount, 0);
+        EXPECT_EQ(window.View().Count(), 0);
+        EXPECT_EQ(window.NoticePanel->text(), Utf8("定義ファイル \"zubrik.txt\" が見つかりません"));
+        EXPECT_FALSE(window.Timer1->isActive()) << "the not-found text does not start the timer";
+        EXPECT_EQ(window.NoticePanel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        EXPECT_TRUE(window.PositionPanel->text().isEmpty());
+        EXPECT_EQ(window.PositionPanel->width(), 50);
+        for (QPushButton *b : {window.Button1, window.Button2, window.Button3, window.Button4})
+            EXPECT_FALSE(b->isEnabled());
+        EXPECT_TRUE(window.Button5->isEnabled());
+        EXPECT_TRUE(window.CheckBox1->isEnabled());
+        EXPECT_TRUE(window.Button1->toolTip().isEmpty());
+        EXPECT_EQ(window.FieldCount(), 0);
+
+        // The copy still works: nothing to copy, the notice, no fields to empty.
+        QApplication::clipboard()->setText("before");
+        window.Button5Click();
+        EXPECT_EQ(QApplication::clipboard()->text(), "before");
+        EXPECT_EQ(window.NoticePanel->text(), Utf8("ぴけら"));
+    }
+}
+
+TEST_F(MainWindow, PagingClampsAtBothEnds)
+{
+    Start(TwelveAAs());
+    struct Step
+    {
+        const char *click;
+        int index;
+        bool backEnabled;
+        bool forwardEnabled;
+    };
+    const std::vector<Step> steps = {
+        {">>", 10, true, true}, {">>", 12, true, false}, {">", 12, true, false},
+        {"<", 11, true, true},  {"<<", 1, true, true},   {"<<", 0, false, true},
+        {"<", 0, false, true},  {">", 1, true, true},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(std::string(s.click) + " to " + std::to_string(s.index));
+        QPushButton *button = std::string(s.click) == "<<" ? form->Button1
+                              : std::string(s.click) == "<" ? form->Button2
+                              : std::string(s.click) == ">" ? form->Button3
+                                                            : form->Button4;
+        if (button->isEnabled())
+            QTest::mouseClick(button, Qt::LeftButton);
+        else if (button == form->Button2)
+            form->Button2Click(); // a disabled button cannot be clicked; the clamp still holds
+        else
+            form->Button3Click();
+        EXPECT_EQ(form->FCurrentAA, s.index);
+        EXPECT_EQ(form->PositionPanel->text().toStdString(), std::to_string(s.index) + ":12");
+        EXPECT_EQ(form->Button1->isEnabled(), s.backEnabled);
+        EXPECT_EQ(form->Button2->isEnabled(), s.backEnabled);
+        EXPECT_EQ(form->Button3->isEnabled(), s.forwardEnabled);
+        EXPECT_EQ(form->Button4->isEnabled(), s.forwardEnabled);
+    }
+    EXPECT_EQ(ViewLines(), std::vector<std::string> {"no anchor"});
+}
+
+TEST_F(MainWindow, PageTurnRereadsAnEditedFile)
+{
+    Start(TwelveAAs());
+    dir.Write("zubrik.txt", "zero\r\n" + SEP + "\r\nnew one\r\n");
+    form->Button3Click();
+    EXPECT_EQ(ViewLines(), std::vector<std::string> {"new one"});
+    form->Button4Click();
+    EXPECT_EQ(form->FCurrentAA, 11) << "the count of the start still holds";
+    EXPECT_EQ(form->View().Count(), 0);
+    EXPECT_EQ(form->PositionPanel->text(), "11:12");
+}
+
+TEST_F(MainWindow, NoticesClearTenSecondsAfterTheLastOne)
+{
+    Start(TwelveAAs());
+    form->ShowNotice(AnsiFromUtf8("一"));
+    EXPECT_EQ(form->NoticePanel->text(), Utf8("一"));
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 10000);
+
+    form->Timer1->start(4000); // as if six of the ten seconds had passed
+    form->ShowNotice(AnsiFromUtf8("二"));
+    EXPECT_EQ(form->NoticePanel->text(), Utf8("二"));
+    EXPECT_EQ(form->Timer1->interval(), 10000);
+    EXPECT_GT(form->Timer1->remainingTime(), 9000) << "the second notice restarts the period";
+
+    form->Timer1Timer();
+    EXPECT_TRUE(form->NoticePanel->text().isEmpty());
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->PositionPanel->text(), "0:12") << "the tick leaves the position alone";
+}
+
+TEST_F(MainWindow, FieldsShownByAnchorCount)
+{
+    Start(TwelveAAs());
+    struct Case
+    {
+        int aa;
+        int visible;
+    };
+    const std::vector<Case> cases = {{1, 0}, {2, 1}, {3, 20}, {4, 20}, {5, 2}, {0, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE("AA " + std::to_string(c.aa));
+        form->FCurrentAA = c.aa + 1;
+        form->Button2Click();
+        EXPECT_EQ(VisibleFields(), c.visible);
+        for (int k = 1; k <= kMaxAnchorFields; ++k)
+            EXPECT_EQ(form->FAnchorEdits[k]->EditLabel()->isVisibleTo(form->GroupBox1), k <= c.visible);
+        if (c.visible > 0) {
+            EXPECT_EQ(form->focusWidget(), form->FAnchorEdits[1]);
+        }
+    }
+}
+
+TEST_F(MainWindow, FieldsLaidOutInTwoColumnsWithTheirLabels)
+{
+    Start(TwelveAAs());
+    for (int k = 1; k <= kMaxAnchorFields; ++k) {
+        SCOPED_TRACE(k);
+        TLabeledEdit *edit = form->FAnchorEdits[k];
+        EXPECT_EQ(edit->parentWidget(), form->GroupBox1);
+        EXPECT_EQ(edit->x(), k % 2 ? 30 : 100);
+        EXPECT_EQ(edit->y(), 30 + 20 * ((k - 1) / 2));
+        EXPECT_EQ(edit->width(), 50);
+        QLabel *label = edit->EditLabel();
+        EXPECT_EQ(label->text().toInt(), k);
+        EXPECT_EQ(label->geometry().right() + 1 + 3, edit->x()) << "3 pixels left of the field";
+        EXPECT_EQ(label->y(), edit->y() + (edit->height() - label->height()) / 2);
+    }
+}
+
+// The control that Tab moves to from `w`: the next visible, enabled tab stop.
+QWidget *NextTabStop(QWidget *window, QWidget *w)
+{
+    for (QWidget *next = w->nextInFocusChain(); next != w; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(window) && next->isEnabled())
+            return next;
+    }
+    return w;
+}
+
+TEST_F(MainWindow, TabOrderRunsThroughTheFields)
+{
+    Start(TwelveAAs());
+    form->FCurrentAA = 2;
+    form->Button3Click(); // AA 3: twenty fields, every button enabled
+    std::vector<QWidget *> expected = {form->Memo1, form->Button1, form->Button2, form->Button3,
+                                       form->Button4};
+    for (int k = 1; k <= kMaxAnchorFields; ++k)
+        expected.push_back(form->FAnchorEdits[k]);
+    expected.insert(expected.end(), {form->Button5, form->CheckBox1, form->CheckBox2});
+    for (size_t i = 0; i + 1 < expected.size(); ++i)
+        EXPECT_EQ(NextTabStop(form.get(), expected[i]), expected[i + 1]) << "after " << i;
+}
+
+TEST_F(MainWindow, TypingPutsTheNumberAfterItsAnchor)
+{
+    Start(TwelveAAs());
+    Type(2, "12");
+    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>12c", ">>"}));
+    QTest::keyClick(form->FAnchorEdits[2], Qt::Key_Backspace);
+    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>1c", ">>"}));
+    Type(3, "7");
+    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>1c", ">>7"}));
+    form->FAnchorEdits[3]->setText("7"); // the same text: no change, no second insertion
+    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>1c", ">>7"}));
+}
+
+TEST_F(MainWindow, NumbersFollowAcrossPageTurns)
+{
+    Start(TwelveAAs());
+    Type(1, "5");
+    Type(2, "6");
+    Type(3, "123");
+    form->Button3Click(); // AA 1: no anchors
+    form->Button3Click(); // AA 2: one anchor
+    EXPECT_EQ(ViewLines(), std::vector<std::string> {"x>>5y"});
+    EXPECT_EQ(form->FAnchorEdits[3]->text(), "123") << "a hidden field keeps its text";
+    form->Button3Click();
+    form->Button3Click();
+    form->Button3Click(); // AA 5: two anchors
+    EXPECT_EQ(ViewLines(), (std::vector<std::string> {">>5p", ">>6q"}));
+    form->Button1Click(); // back to AA 0
+    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>5b>>6c", ">>123"}));
+}
+
+class Copy : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        Start(TwelveAAs());
+        QApplication::clipboard()->setText("before");
+    }
+    std::string Clipboard() { return ToAnsi(QApplication::clipboard()->text()); }
+};
+
+TEST_F(Copy, EveryFieldFilledCopiesWithoutAsking)
+{
+    Type(1, "1");
+    Type(2, " ");
+    Type(3, "3");
+    ModalAnswer answer([](QMessageBox *box) { box->reject(); });
+    form->Button5Click();
+    EXPECT_FALSE(answer.Seen());
+    EXPECT_EQ(Clipboard(), "a>>1b>> c\r\n>>3\r\n");
+    EXPECT_EQ(form->NoticePanel->text(), Utf8("ぴけら"));
+    EXPECT_TRUE(form->Timer1->isActive());
+    for (int k = 1; k <= kMaxAnchorFields; ++k)
+        EXPECT_TRUE(form->FAnchorEdits[k]->text().isEmpty());
+    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>c", ">>"}));
+}
+
+TEST_F(Copy, WarningShowsItsTextsAndButtons)
+{
+    Type(1, "1");
+    QString title, text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString defaultButton, escapeButton;
+    ModalAnswer answer([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        defaultButton = box->defaultButton()->text();
+        escapeButton = box->escapeButton()->text();
+        box->escapeButton()->click();
+    });
+    form->Button5Click();
+    ASSERT_TRUE(answer.Seen());
+    EXPECT_EQ(title, Utf8("警告"));
+    EXPECT_EQ(text, Utf8("入力されていないアンカーがありますよろしいですか？"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_TRUE(buttons.contains(Utf8("はい(&Y)")) && buttons.contains(Utf8("いいえ(&N)")));
+    EXPECT_EQ(buttons.size(), 2);
+    EXPECT_EQ(defaultButton, Utf8("はい(&Y)"));
+    EXPECT_EQ(escapeButton, Utf8("いいえ(&N)"));
+}
+
+TEST_F(Copy, AnswersOtherThanYesChangeNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(QMessageBox *)> answer;
+    };
+    const std::vector<Case> cases = {
+        {"No", [](QMessageBox *box) { box->buttons()[1]->text() == Utf8("いいえ(&N)")
+                                          ? box->buttons()[1]->click()
+                                          : box->buttons()[0]->click(); }},
+        {"Esc", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"close box", [](QMessageBox *box) { box->close(); }},
+    };
+    Type(1, "1");
+    Type(3, "3");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalAnswer answer(c.answer);
+        form->Button5Click();
+        ASSERT_TRUE(answer.Seen());
+        EXPECT_EQ(Clipboard(), "before");
+        EXPECT_TRUE(form->NoticePanel->text().isEmpty());
+        EXPECT_EQ(form->FAnchorEdits[1]->text(), "1");
+        EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>1b>>c", ">>3"}));
+    }
+}
+
+TEST_F(Copy, YesCopiesWithTheBareAnchor)
+{
+    Type(1, "1");
+    Type(3, "3");
+    ModalAnswer answer([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    form->Button5Click();
+    ASSERT_TRUE(answer.Seen());
+    EXPECT_EQ(Clipboard(), "a>>1b>>c\r\n>>3\r\n");
+    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>c", ">>"}));
+}
+
+TEST_F(Copy, TwentyOfTwentyFiveAnchorsFilledIsEnough)
+{
+    form->FCurrentAA = 3;
+    form->Button3Click(); // AA 4
+    for (int k = 1; k <= kMaxAnchorFields; ++k)
+        form->FAnchorEdits[k]->setText(QString::number(k));
+    ModalAnswer answer([](QMessageBox *box) { box->reject(); });
+    form->Button5Click();
+    EXPECT_FALSE(answer.Seen());
+    std::string expected;
+    for (int i = 1; i <= 25; ++i)
+        expected += ">>" + (i <= 20 ? std::to_string(i) : std::string()) + " ";
+    EXPECT_EQ(Clipboard(), expected + "\r\n");
+}
+
+TEST_F(Copy, HiddenFieldsAreEmptiedToo)
+{
+    Type(3, "3");
+    form->Button3Click(); // AA 1 hides every field
+    form->Button5Click();
+    EXPECT_EQ(Clipboard(), "no anchor\r\n");
+    EXPECT_TRUE(form->FAnchorEdits[3]->text().isEmpty());
+}
+
+TEST_F(Copy, ShiftJisTextComesBackByteForByte)
+{
+    dir.Write("zubrik.txt", "\x82\xd2\x82\xaf\x82\xe7>>\x81\x60\r\n" + SEP + "\r\nB\r\n");
+    form = std::make_unique<TForm1>(dir.Dir());
+    form->show();
+    Type(1, "9");
+    form->Button5Click();
+    EXPECT_EQ(Clipboard(), "\x82\xd2\x82\xaf\x82\xe7>>9\x81\x60\r\n");
+}
+
+TEST_F(MainWindow, StayOnTopFollowsTheBoxByMouseAndKey)
+{
+    Start(TwelveAAs());
+    const QRect before = form->frameGeometry();
+    EXPECT_FALSE(IsStayOnTop(form.get()));
+    QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
+    EXPECT_TRUE(form->CheckBox1->isChecked());
+    EXPECT_TRUE(IsStayOnTop(form.get()));
+    QTest::mouseClick(form->CheckBox1, Qt::RightButton);
+    EXPECT_TRUE(IsStayOnTop(form.get())) << "a right click changes nothing";
+    form->CheckBox1->setFocus();
+    QTest::keyClick(form->CheckBox1, Qt::Key_Space);
+    EXPECT_FALSE(form->CheckBox1->isChecked());
+    EXPECT_FALSE(IsStayOnTop(form.get()));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->frameGeometry(), before);
+}
+
+TEST_F(MainWindow, SettingsAreWrittenAtTheEnd)
+{
+    Start(TwelveAAs());
+    form->CheckBox1->setChecked(true);
+    form->FormDestroy();
+    const std::string ini = dir.Read("Zubrik.ini");
+    const QSize screen = PrimaryScreenSize();
+    const std::string expected = "[zubrik]\r\nHeight=300\r\nWidth=656\r\nTop=" +
+                                 std::to_string(screen.height() / 2 - 150) + "\r\nLeft=" +
+                                 std::to_string(screen.width() / 2 - 328) + "\r\nStayOnTop=1\r\n";
+    EXPECT_EQ(ini.substr(0, expected.size()), expected);
+    EXPECT_NE(ini.find("[pikera]"), std::string::npos);
+    EXPECT_EQ(form->FieldCount(), 0) << "the fields are freed";
+}
+
+TEST_F(MainWindow, FailedSaveShowsItsBox)
+{
+    dir.Write("Zubrik.ini", "[zubrik]\r\nHeight=310\r\n");
+    chmod(dir.File("Zubrik.ini").c_str(), 0444);
+    Start(TwelveAAs());
+    QString caption, text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    ModalAnswer answer([&](QMessageBox *box) {
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        box->buttons().front()->click();
+    });
+    form->FormDestroy();
+    ASSERT_TRUE(answer.Seen());
+    EXPECT_EQ(caption, "Zubrik");
+    EXPECT_EQ(text, Utf8("環境設定ファイルを保存できません"));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttons, QStringList {"OK"});
+    EXPECT_EQ(dir.Read("Zubrik.ini"), "[zubrik]\r\nHeight=310\r\n");
+}
+
+} // namespace
