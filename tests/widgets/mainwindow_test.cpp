@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "mainwindow/texts.h"
 #include "platform/codepage.h"
 #include "platform/qtext.h"
+#include "platform/windowfont.h"
 #include "settings/notices.h"
 #include "support/modal.h"
 #include "support/tempdir.h"
@@ -120,6 +122,16 @@ TEST_F(MainWindow, DesignedControlsAndCaptions)
     EXPECT_EQ(form->Memo1->font().pixelSize(), 12);
     EXPECT_TRUE(form->Memo1->isReadOnly());
     EXPECT_EQ(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST(WindowFont, ResolvesToASubstituteWithTheSameWidths)
+{
+    const QFontInfo info(WindowFont());
+    const QStringList substitutes = {"MS PGothic", "Monapo",  "Mona",
+                                     "IPAMonaPGothic", "Textar", "IPAPGothic"};
+    EXPECT_TRUE(substitutes.contains(info.family())) << info.family().toStdString();
+    EXPECT_EQ(info.pixelSize(), 12);
+    EXPECT_FALSE(WindowFont().kerning());
 }
 
 TEST_F(MainWindow, AnchoredControlsFollowAResize)

@@ -1,0 +1,61 @@
+# Sourced by the end-to-end scripts: a private X session, a copy of the program in a
+# fresh directory, and small checks that print what failed.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../../scripts/xsession.sh"
+
+failures=0
+check() { # check <description> <command...>
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+# Polls a command for up to 10 s: the program answers events asynchronously.
+eventually() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# work_dir <binary>: a fresh directory with a copy of the program, in ZDIR.
+work_dir() {
+  ZDIR=$(mktemp -d)
+  cp "$1" "$ZDIR/zubrik"
+}
+
+# cp932 <file> <utf-8 text with \r\n escapes>: writes the text in code page 932.
+cp932() {
+  printf '%b' "$2" | iconv -f UTF-8 -t CP932 >"$1"
+}
+
+# start: runs the program from another working directory; sets ZPID and ZWID.
+start() {
+  (cd / && exec "$ZDIR/zubrik" >/dev/null 2>&1) &
+  ZPID=$!
+  ZWID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zubrik$' | head -n 1)
+  eventually framed
+}
+
+# The window manager has put its frame around the window.
+framed() {
+  xprop -id "$ZWID" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
+}
+
+# stop: closes the main window the normal way and waits for the program to end.
+stop() {
+  wmctrl -ic "$ZWID"
+  timeout 30 tail --pid="$ZPID" -f /dev/null
+  wait "$ZPID"
+}
+
+finish() {
+  rm -rf "$ZDIR"
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+}
