@@ -1,0 +1,138 @@
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "aalib/linelist.h"
+#include "bench/ratioreporter.h"
+#include "checker/Unit2.h"
+#include "platform/codepage.h"
+#include "platform/windowfont.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+constexpr size_t kTextBytes = 1 << 20;
+constexpr int kRepetitions = 9;
+
+// A pasted thread of about 1 MB: posts of Japanese with ASCII, lines of varied length.
+AnsiString PastedThread()
+{
+    const std::vector<AnsiString> pieces = {
+        AnsiFromUtf8("ぴけら"),   AnsiFromUtf8("名無しさん"), AnsiFromUtf8("それな"),
+        AnsiFromUtf8("けらけら"), AnsiFromUtf8("ピケラ"),     AnsiFromUtf8("ﾜﾛﾀ"),
+        AnsiFromUtf8("（´・ω・｀）"), AnsiFromUtf8("です。"), AnsiFromUtf8("ＡＢＣ"),
+        "abc ", "ABC ", ">>42 ", "ID:Qw3rTy ", "2024/06/05(水) ", "www ", "http://x.jp/ ",
+    };
+    std::mt19937 rng(2);
+    AnsiString text;
+    text.reserve(kTextBytes + 4096);
+    while (text.size() < kTextBytes) {
+        const size_t width = 800 + rng() % 2400;
+        const size_t end = text.size() + width;
+        while (text.size() < end)
+            text += pieces[rng() % pieces.size()];
+        text += "\r\n";
+    }
+    return text;
+}
+
+// A word of 100 different characters, some of which the thread holds.
+AnsiString HundredCharacterWord()
+{
+    return AnsiFromUtf8("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも"
+                        "やゆよらりるれろわをんがぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷ"
+                        "ぺぽ名無しさ日月火水木金土ABCDEFGHIJKLMNOPQ");
+}
+
+class NoNotices final : public Notifier
+{
+public:
+    void ShowNotice(const AnsiString &) override {}
+};
+
+struct Setup
+{
+    TempDir dir;
+    NoNotices notices;
+    std::unique_ptr<TForm2> judged;
+    std::unique_ptr<TForm2> reference;
+    AnsiString text;
+};
+
+Setup &TheSetup()
+{
+    static Setup s;
+    if (!s.judged) {
+        s.dir.Write("search.txt", "abc\r\n" + HundredCharacterWord() + "\r\n");
+        s.judged = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
+        s.reference = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
+        for (int i = 0; i < s.judged->CheckListBox1->count(); ++i)
+            s.judged->CheckListBox1->item(i)->setCheckState(Qt::Checked);
+        s.judged->show();
+        s.reference->show();
+        s.text = PastedThread();
+        s.judged->View().ReplaceViewText(s.text);
+        QApplication::processEvents();
+    }
+    return s;
+}
+
+// Lays the document out to its end, so that neither side leaves layout for later.
+void LayOutAll(TForm2 &form)
+{
+    QTextDocument *document = form.RichEdit1->document();
+    benchmark::DoNotOptimize(document->documentLayout()->blockBoundingRect(document->lastBlock()));
+}
+
+void BM_Judge(benchmark::State &state)
+{
+    Setup &s = TheSetup();
+    for (auto _ : state) {
+        s.judged->Button3Click();
+        LayOutAll(*s.judged);
+    }
+}
+
+void BM_Reference_ReplaceIntoEmpty(benchmark::State &state)
+{
+    Setup &s = TheSetup();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.reference->View().ClearViewText();
+        LayOutAll(*s.reference);
+        state.ResumeTiming();
+        s.reference->View().ReplaceViewText(s.text);
+        LayOutAll(*s.reference);
+    }
+}
+
+BENCHMARK(BM_Judge)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Reference_ReplaceIntoEmpty)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterFontSubstitutes();
+    Setup &s = TheSetup();
+    std::printf("text %zu bytes in %d blocks, %zu ticked words\n", s.text.size(),
+                s.judged->RichEdit1->document()->blockCount(), s.judged->TickedWords().size());
+    RatioReporter reporter;
+    RunWithRepetitions(argc, argv, reporter, kRepetitions);
+    reporter.PrintSummary();
+    reporter.PrintRatio("judge_vs_replace", "BM_Judge", "BM_Reference_ReplaceIntoEmpty");
+    s.judged.reset();
+    s.reference.reset();
+    return 0;
+}

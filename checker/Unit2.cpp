@@ -1,0 +1,209 @@
+#include "checker/Unit2.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QStyledItemDelegate>
+
+#include "aalib/aalibrary.h"
+#include "checker/marks.h"
+#include "platform/anchoring.h"
+#include "platform/codepage.h"
+#include "platform/qtext.h"
+#include "platform/windowfont.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr QSize kDesignedClient(409, 233);
+constexpr QPoint kDesignedPosition(460, 543);
+constexpr int kItemHeight = 12;
+constexpr const char kCaption[] = "ぴけらチェッカー";
+constexpr const char kDefaultWord[] = "ぴけら";
+constexpr const char kSearchFileName[] = "search.txt";
+constexpr const char kSearchReadFailed[] = "検索ワード設定ファイルの読み出しに失敗しました";
+
+QString Utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Every item of the word list as high as designed, whatever the font would ask for.
+class ItemHeightDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight);
+    }
+};
+
+} // namespace
+
+TForm2::TForm2(AnsiString dir, Notifier &notices, QCheckBox *checkBox2)
+    : FDir(std::move(dir)), FNotices(notices), FCheckBox2(checkBox2)
+{
+    setWindowTitle(Utf8(kCaption));
+    setFont(WindowFont());
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    resize(kDesignedClient);
+    move(kDesignedPosition);
+    FBounds = new OuterBounds(this);
+    CreateControls();
+    FormCreate();
+}
+
+void TForm2::CreateControls()
+{
+    auto *layout = new AnchorLayout(this, kDesignedClient);
+
+    CreateWordList();
+    layout->Place(CheckListBox1, {2, 0, 121, 185}, Anchor::Left | Anchor::Top | Anchor::Bottom);
+
+    RichEdit1 = new TRichEdit(this);
+    layout->Place(RichEdit1, {127, 0, 279, 185},
+                  Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
+    FView = std::make_unique<RichView>(RichEdit1);
+
+    auto button = [&](const char *caption, QRect rect) {
+        auto *b = new QPushButton(Utf8(caption), this);
+        b->setAutoDefault(false);
+        layout->Place(b, rect, Anchor::Right | Anchor::Bottom);
+        return b;
+    };
+    Button1 = button("クリア", {176, 188, 75, 25});
+    Button2 = button("貼り付け", {254, 188, 75, 25});
+    Button3 = button("判定", {332, 188, 75, 25});
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setFont(QApplication::font()); // the status bar keeps the system's font
+    StatusBar1->setSizeGripEnabled(true);
+    layout->Place(StatusBar1, {0, 216, 409, 17}, Anchor::Left | Anchor::Right | Anchor::Bottom);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    SetTabOrder();
+}
+
+void TForm2::CreateWordList()
+{
+    CheckListBox1 = new QListWidget(this);
+    CheckListBox1->setItemDelegate(new ItemHeightDelegate(CheckListBox1));
+    CheckListBox1->setUniformItemSizes(true);
+    CheckListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void TForm2::SetTabOrder()
+{
+    QWidget::setTabOrder(CheckListBox1, Button1);
+    QWidget::setTabOrder(Button1, Button2);
+    QWidget::setTabOrder(Button2, Button3);
+    QWidget::setTabOrder(Button3, RichEdit1);
+}
+
+// --- creation ---
+
+void TForm2::FormCreate()
+{
+    FView->ClearViewText();
+    LoadCheckerSettings(FDir, *this, FNotices);
+    LoadWords();
+}
+
+void TForm2::LoadWords()
+{
+    AddWord(AnsiFromUtf8(kDefaultWord));
+    VectorLineList lines; // every line is read before any is added
+    switch (ReadFileLines(FDir + kSearchFileName, lines)) {
+    case LinesStatus::Missing:
+        return;
+    case LinesStatus::Failed:
+        FNotices.ShowNotice(AnsiFromUtf8(kSearchReadFailed));
+        return;
+    case LinesStatus::Ok:
+        for (const AnsiString &line : lines.Lines())
+            AddWord(line);
+        return;
+    }
+}
+
+void TForm2::AddWord(const AnsiString &word)
+{
+    // The bytes are kept: decoding loses those the code page does not define.
+    FWords.push_back(word);
+    auto *item = new QListWidgetItem(ToQString(word), CheckListBox1);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+}
+
+std::vector<AnsiString> TForm2::TickedWords() const
+{
+    std::vector<AnsiString> ticked;
+    for (int i = 0; i < CheckListBox1->count(); ++i) {
+        if (CheckListBox1->item(i)->checkState() == Qt::Checked)
+            ticked.push_back(FWords.at(static_cast<size_t>(i)));
+    }
+    return ticked;
+}
+
+// --- the buttons ---
+
+void TForm2::Button1Click()
+{
+    FView->ClearViewText();
+}
+
+void TForm2::Button2Click()
+{
+    FView->SelectAllText();
+    FView->SetSelectionStyle({});
+    FView->SetSelectionColor(clBlack);
+    QString text = QApplication::clipboard()->text();
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    FView->ReplaceViewText(ToAnsi(text));
+}
+
+void TForm2::Button3Click()
+{
+    const AnsiString text = FView->ReadViewText();
+    FView->ApplyMarks(FindCharacterMarks(text, TickedWords()));
+}
+
+// --- closing, showing and the settings ---
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    event->ignore(); // the window lives until the program ends
+    FormClose();
+}
+
+void TForm2::FormClose()
+{
+    if (FCheckBox2 != nullptr)
+        FCheckBox2->setChecked(false); // the box acts on releases only, so nothing runs here
+    hide();
+}
+
+void TForm2::SetCheckerVisible(bool visible)
+{
+    setVisible(visible);
+}
+
+void TForm2::RaiseChecker()
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
+
+ScreenSize TForm2::PrimaryScreenSize() const
+{
+    const QSize s = ::PrimaryScreenSize();
+    return {s.width(), s.height()};
+}

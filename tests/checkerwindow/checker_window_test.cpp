@@ -1,0 +1,569 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "checker/Unit2.h"
+#include "platform/codepage.h"
+#include "platform/qtext.h"
+#include "platform/toplevel.h"
+#include "support/readfailure.h"
+#include "support/recordingnotifier.h"
+#include "support/tempdir.h"
+#include "support/unixsocket.h"
+
+namespace {
+
+QString U(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// A checker window over its own directory, with the main window's box to untick.
+struct Checker
+{
+    explicit Checker(std::optional<std::string> searchFile = std::nullopt,
+                     std::optional<std::string> settingsFile = std::nullopt)
+    {
+        if (searchFile)
+            dir.Write("search.txt", *searchFile);
+        if (settingsFile)
+            dir.Write("Zubrik.ini", *settingsFile);
+        form = std::make_unique<TForm2>(dir.Dir(), notices, &checkBox2);
+    }
+
+    std::vector<std::string> Words() const
+    {
+        std::vector<std::string> words;
+        for (int i = 0; i < form->WordCount(); ++i)
+            words.push_back(form->Word(i));
+        return words;
+    }
+
+    void Tick(const std::vector<int> &items, bool on = true)
+    {
+        for (int i : items)
+            form->CheckListBox1->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+
+    // What the user types or pastes into the view itself, Unicode as it is.
+    void Type(const QString &text) { form->RichEdit1->insertPlainText(text); }
+
+    void Paste(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        form->Button2Click();
+    }
+
+    QTextDocument &Document() const { return *form->RichEdit1->document(); }
+    int Length() const { return Document().characterCount() - 1; }
+
+    TempDir dir;
+    RecordingNotifier notices;
+    QCheckBox checkBox2;
+    std::unique_ptr<TForm2> form;
+};
+
+// The format of the character at `position`, read from the fragment that holds it.
+QTextCharFormat FormatAt(const QTextDocument &document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position >= fragment.position() && position < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return block.charFormat(); // the block's separator
+}
+
+bool IsSeparator(const QTextDocument &document, int position)
+{
+    return document.characterAt(position) == QChar::ParagraphSeparator;
+}
+
+bool IsMarked(const QTextCharFormat &format)
+{
+    return format.fontWeight() == QFont::Bold && format.hasProperty(QTextFormat::ForegroundBrush) &&
+           format.foreground().color() == QColor(255, 0, 0);
+}
+
+bool IsRegularBlack(const QTextCharFormat &format)
+{
+    return format.fontWeight() == QFont::Normal && !format.fontItalic() &&
+           !format.fontUnderline() && !format.fontStrikeOut() &&
+           format.hasProperty(QTextFormat::ForegroundBrush) &&
+           format.foreground().color() == QColor(0, 0, 0);
+}
+
+// Every position of the view is either one of `marked` in bold red, or regular black.
+void ExpectMarks(const Checker &c, const std::set<int> &marked)
+{
+    for (int p = 0; p < c.Length(); ++p) {
+        SCOPED_TRACE("position " + std::to_string(p));
+        if (IsSeparator(c.Document(), p)) {
+            EXPECT_EQ(marked.count(p), 0u);
+            continue;
+        }
+        const QTextCharFormat format = FormatAt(c.Document(), p);
+        if (marked.count(p))
+            EXPECT_TRUE(IsMarked(format));
+        else
+            EXPECT_TRUE(IsRegularBlack(format));
+    }
+}
+
+std::pair<int, int> Selection(const Checker &c)
+{
+    const QTextCursor cursor = c.form->RichEdit1->textCursor();
+    return {cursor.anchor(), cursor.position()};
+}
+
+// --- the word list ---
+
+struct WordListCase
+{
+    const char *name;
+    std::optional<std::string> file;
+    std::vector<std::string> extra; // after the default word
+};
+
+TEST(CheckerWordList, DefaultWordThenEveryLineOfTheSearchFile)
+{
+    const std::string pikera = AnsiFromUtf8("ぴけら");
+    const std::vector<WordListCase> cases = {
+        {"no file", std::nullopt, {}},
+        {"empty file", "", {}},
+        {"only CR LF breaks", "\r\n\r\n", {"", ""}},
+        {"only LF breaks", "\n\n\n", {"", "", ""}},
+        {"CR LF lines", "abc\r\n\r\ndef", {"abc", "", "def"}},
+        {"LF lines", "abc\n\ndef\n", {"abc", "", "def"}},
+        {"CR lines", "abc\r\rdef\r", {"abc", "", "def"}},
+        {"spaces kept", " a \r\n", {" a "}},
+        {"duplicates kept", pikera + "\r\n" + pikera, {pikera, pikera}},
+        {"NUL ends the text", std::string("x\r\ny\0z\r\n", 8), {"x", "y"}},
+        {"bytes kept as they are", "\x82\xA0\xFC\xFC\r\n", {"\x82\xA0\xFC\xFC"}},
+    };
+    for (const WordListCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        Checker c(row.file);
+        std::vector<std::string> expected = {pikera};
+        expected.insert(expected.end(), row.extra.begin(), row.extra.end());
+        EXPECT_EQ(c.Words(), expected);
+        ASSERT_EQ(c.form->CheckListBox1->count(), static_cast<int>(expected.size()));
+        for (int i = 0; i < c.form->CheckListBox1->count(); ++i) {
+            const QListWidgetItem *item = c.form->CheckListBox1->item(i);
+            EXPECT_EQ(item->text(), ToQString(expected[static_cast<size_t>(i)]));
+            EXPECT_EQ(item->checkState(), Qt::Unchecked);
+            EXPECT_TRUE(item->flags().testFlag(Qt::ItemIsUserCheckable));
+        }
+        EXPECT_TRUE(c.notices.notices.empty());
+        EXPECT_TRUE(c.form->TickedWords().empty());
+    }
+}
+
+TEST(CheckerWordList, UnreadableSearchFileGivesTheNoticeAndTheDefaultWordAlone)
+{
+    const std::string failed = AnsiFromUtf8("検索ワード設定ファイルの読み出しに失敗しました");
+    {
+        SCOPED_TRACE("a socket where the file should be");
+        TempDir dir;
+        BoundSocket socket(dir.File("search.txt"));
+        RecordingNotifier notices;
+        TForm2 form(dir.Dir(), notices, nullptr);
+        EXPECT_EQ(notices.notices, std::vector<std::string>{failed});
+        ASSERT_EQ(form.WordCount(), 1);
+        EXPECT_EQ(form.Word(0), AnsiFromUtf8("ぴけら"));
+    }
+    {
+        SCOPED_TRACE("reading stops half way");
+        TempDir dir;
+        dir.Write("search.txt", "abc\r\ndef\r\n");
+        RecordingNotifier notices;
+        ScopedReadFailure failure(4);
+        TForm2 form(dir.Dir(), notices, nullptr);
+        EXPECT_EQ(notices.notices, std::vector<std::string>{failed});
+        EXPECT_EQ(form.WordCount(), 1);
+    }
+}
+
+TEST(CheckerWordList, TickedWordsInListOrder)
+{
+    Checker c("b\r\nc\r\n");
+    c.Tick({2, 0});
+    EXPECT_EQ(c.form->TickedWords(), (std::vector<std::string>{AnsiFromUtf8("ぴけら"), "c"}));
+    c.Tick({0}, false);
+    EXPECT_EQ(c.form->TickedWords(), std::vector<std::string>{"c"});
+}
+
+// --- the window as designed ---
+
+TEST(CheckerWindow, DesignedControlsCaptionAndFont)
+{
+    Checker c;
+    TForm2 &f = *c.form;
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), U("ぴけらチェッカー"));
+    EXPECT_EQ(f.font().family(), U("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(f.font().pixelSize(), 12);
+    EXPECT_EQ(f.Button1->text(), U("クリア"));
+    EXPECT_EQ(f.Button2->text(), U("貼り付け"));
+    EXPECT_EQ(f.Button3->text(), U("判定"));
+    EXPECT_TRUE(f.RichEdit1->toPlainText().isEmpty());
+    EXPECT_FALSE(f.RichEdit1->isReadOnly());
+    EXPECT_EQ(f.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(f.RichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_TRUE(f.StatusBar1->currentMessage().isEmpty());
+    EXPECT_TRUE(f.StatusBar1->findChildren<QLabel *>().isEmpty());
+    EXPECT_EQ(f.CheckListBox1->visualItemRect(f.CheckListBox1->item(0)).height(), 12);
+}
+
+TEST(CheckerWindow, DesignedPlacesAndAnchorsOnResize)
+{
+    Checker c;
+    TForm2 &f = *c.form;
+    f.show();
+    struct Row
+    {
+        const char *name;
+        QWidget *control;
+        QRect designed;
+        QRect grown; // client 100 wider and 100 higher
+    };
+    const std::vector<Row> rows = {
+        {"CheckListBox1", f.CheckListBox1, {2, 0, 121, 185}, {2, 0, 121, 285}},
+        {"RichEdit1", f.RichEdit1, {127, 0, 279, 185}, {127, 0, 379, 285}},
+        {"Button1", f.Button1, {176, 188, 75, 25}, {276, 288, 75, 25}},
+        {"Button2", f.Button2, {254, 188, 75, 25}, {354, 288, 75, 25}},
+        {"Button3", f.Button3, {332, 188, 75, 25}, {432, 288, 75, 25}},
+        {"StatusBar1", f.StatusBar1, {0, 216, 409, 17}, {0, 316, 509, 17}},
+    };
+    f.resize(409, 233);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.control->geometry(), row.designed);
+    }
+    f.resize(509, 333);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.control->geometry(), row.grown);
+    }
+}
+
+TEST(CheckerWindow, TabOrderListButtonsThenText)
+{
+    Checker c;
+    TForm2 &f = *c.form;
+    const std::vector<QWidget *> ours = {f.CheckListBox1, f.Button1, f.Button2, f.Button3,
+                                         f.RichEdit1};
+    std::vector<QWidget *> order;
+    QWidget *w = f.CheckListBox1;
+    do {
+        if (std::find(ours.begin(), ours.end(), w) != ours.end())
+            order.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != f.CheckListBox1 && order.size() < 10);
+    EXPECT_EQ(order, ours);
+}
+
+TEST(CheckerWindow, NeverStaysOnTop)
+{
+    Checker c;
+    c.form->show();
+    EXPECT_FALSE(c.form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(IsStayOnTop(c.form.get()));
+}
+
+TEST(CheckerWindow, GeometryFromTheSettingsFile)
+{
+    {
+        SCOPED_TRACE("pikera section");
+        Checker c(std::nullopt, "[pikera]\r\nHeight=300\r\nWidth=500\r\nTop=10\r\nLeft=20\r\n");
+        EXPECT_EQ(c.form->Height(), 300);
+        EXPECT_EQ(c.form->Width(), 500);
+        EXPECT_EQ(c.form->Top(), 10);
+        EXPECT_EQ(c.form->Left(), 20);
+        EXPECT_EQ(&c.form->CheckerBounds(), static_cast<SettingsWindow *>(c.form.get()));
+    }
+    {
+        SCOPED_TRACE("no settings file: centred");
+        Checker c;
+        const QSize screen = PrimaryScreenSize();
+        EXPECT_EQ(c.form->Height(), 260);
+        EXPECT_EQ(c.form->Width(), 417);
+        EXPECT_EQ(c.form->Top(), screen.height() / 2 - 260 / 2);
+        EXPECT_EQ(c.form->Left(), screen.width() / 2 - 417 / 2);
+    }
+}
+
+// --- paste and clear ---
+
+TEST(CheckerPaste, ClipboardTextShownRegularBlack)
+{
+    struct Row
+    {
+        const char *name;
+        QString clipboard;
+        std::string bytes; // what the view then reads
+    };
+    const std::vector<Row> rows = {
+        {"Japanese and ASCII", U("ぴけら abc"), AnsiFromUtf8("ぴけら abc")},
+        {"CR LF breaks", U("a\r\nア\r\n"), AnsiFromUtf8("a\r\nア\r\n")},
+        {"LF and CR breaks read as CR LF", U("a\nb\rc"), "a\r\nb\r\nc"},
+        {"up to the first NUL", U("ab") + QChar(0) + U("cd"), "ab"},
+        {"empty clipboard empties the view", QString(), ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Checker c;
+        c.form->View().ReplaceViewText("old text");
+        c.Paste(row.clipboard);
+        EXPECT_EQ(c.form->View().ReadViewText(), row.bytes);
+        ExpectMarks(c, {});
+    }
+}
+
+TEST(CheckerPaste, SameTextStaysAndLosesItsMarks)
+{
+    Checker c;
+    c.Tick({0});
+    c.Paste(U("ぴxけ"));
+    c.form->Button3Click();
+    ExpectMarks(c, {0, 2});
+    c.Paste(U("ぴxけ"));
+    ExpectMarks(c, {});
+    EXPECT_EQ(Selection(c), std::make_pair(0, 3)); // still the select-all of the reset
+}
+
+TEST(CheckerPaste, PastingIntoTheViewTakesPlainTextOnly)
+{
+    Checker c;
+    auto *mime = new QMimeData;
+    mime->setHtml(U("<b style=\"color:#0000ff\">x</b>"));
+    mime->setText(U("x"));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    c.form->RichEdit1->paste();
+    EXPECT_EQ(c.form->View().ReadViewText(), "x");
+    EXPECT_NE(FormatAt(c.Document(), 0).fontWeight(), QFont::Bold);
+    EXPECT_FALSE(FormatAt(c.Document(), 0).hasProperty(QTextFormat::ForegroundBrush));
+}
+
+TEST(CheckerClear, EmptiesTheViewAndKeepsTheTicks)
+{
+    Checker c;
+    c.Tick({0});
+    c.Paste(U("ぴけら"));
+    c.form->Button3Click();
+    c.form->Button1Click();
+    EXPECT_EQ(c.form->View().ReadViewText(), "");
+    EXPECT_EQ(c.form->CheckListBox1->item(0)->checkState(), Qt::Checked);
+    c.form->Button3Click(); // nothing left to mark
+    EXPECT_EQ(c.Length(), 0);
+}
+
+// --- the judge ---
+
+struct JudgeCase
+{
+    const char *name;
+    std::string searchFile;
+    std::vector<int> ticks;
+    QString text;
+    bool typed; // into the view itself, not through the paste button
+    std::set<int> marked;                       // view positions in bold red
+    std::optional<std::pair<int, int>> selection; // anchor, position; none: the whole text
+};
+
+TEST(CheckerJudge, MarksTheCharactersOfTheTickedWords)
+{
+    const std::vector<JudgeCase> cases = {
+        {"letters either case", "abc\r\n", {1}, U("ABC abc xyz"), false, {0, 1, 2, 4, 5, 6},
+         std::make_pair(6, 7)},
+        {"default word, not its neighbours", "", {0}, U("ぱぴけらピ"), false, {1, 2, 3},
+         std::make_pair(3, 4)},
+        {"after line breaks", "", {0}, U("ぴ\r\nけ\nら"), false, {0, 2, 4}, std::make_pair(4, 5)},
+        {"typed emoji neither marked nor shifting", "", {0}, U("ぴ😀け"), true, {0, 3},
+         std::make_pair(3, 4)},
+        {"typed unencodable BMP character", "", {0}, U("한ら"), true, {1}, std::make_pair(1, 2)},
+        {"question mark word skips typed emoji", "?\r\n", {1}, U("a😀?"), true, {3},
+         std::make_pair(3, 4)},
+        {"substitute bytes match no typed emoji", "\xFC\xFC\r\n", {1}, U("😀한x"), true, {},
+         std::nullopt},
+        {"substitute bytes match no pasted emoji", "\xFC\xFC\r\n", {1}, U("😀x😀"), false, {},
+         std::nullopt},
+        {"pasted emoji shifts no mark", "", {0}, U("😀ぴ😀ら"), false, {1, 3}, std::make_pair(3, 4)},
+        {"full-width a marks both cases", "\x82\x81\r\n", {1}, U("aAａＡ"), false, {2, 3},
+         std::make_pair(3, 4)},
+        {"trail byte equal to A", "a\r\n", {1}, U("アA"), false, {1}, std::make_pair(1, 2)},
+        {"shared characters: last match of the last character", "ab\r\nba\r\n", {1, 2},
+         U("ab"), false, {0, 1}, std::make_pair(0, 1)},
+        {"no tick", "", {}, U("ぴけら"), false, {}, std::nullopt},
+        {"empty word", "\r\n", {1}, U("ぴけら"), false, {}, std::nullopt},
+        {"empty text", "", {0}, QString(), false, {}, std::nullopt},
+    };
+    for (const JudgeCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        Checker c(row.searchFile);
+        c.Tick(row.ticks);
+        if (row.typed)
+            c.Type(row.text);
+        else
+            c.Paste(row.text);
+        c.form->Button3Click();
+        ExpectMarks(c, row.marked);
+        EXPECT_EQ(Selection(c), row.selection.value_or(std::make_pair(0, c.Length())));
+    }
+}
+
+TEST(CheckerJudge, SecondRunShowsOnlyItsOwnMarks)
+{
+    Checker c("x\r\n");
+    c.Paste(U("ぴxけx"));
+    c.Tick({0});
+    c.form->Button3Click();
+    ExpectMarks(c, {0, 2});
+    c.Tick({0}, false);
+    c.Tick({1});
+    c.form->Button3Click();
+    ExpectMarks(c, {1, 3});
+    EXPECT_EQ(Selection(c), std::make_pair(3, 4));
+}
+
+TEST(CheckerJudge, LastMarkScrolledIntoView)
+{
+    Checker c;
+    c.form->show();
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += U("abcdef\r\n");
+    text += U("ぴ");
+    c.Paste(text);
+    c.Tick({0});
+    c.form->RichEdit1->verticalScrollBar()->setValue(0);
+    c.form->Button3Click();
+    const QRect caret = c.form->RichEdit1->cursorRect();
+    EXPECT_TRUE(c.form->RichEdit1->viewport()->rect().contains(caret.center()));
+    EXPECT_GT(c.form->RichEdit1->verticalScrollBar()->value(), 0);
+}
+
+// The fast judge against the operations applied one mark at a time, on random texts.
+TEST(CheckerJudge, EqualsApplyingEveryMarkAsFourOperations)
+{
+    const std::vector<QString> pieces = {U("ぴ"), U("け"), U("ら"), U("ア"), U("a"),  U("B"),
+                                         U("😀"), U("한"), U("\r\n"), U("\n"), U(" "), U("ｱ"),
+                                         U("ａ"), U("Ａ"), U("?")};
+    std::mt19937 rng(932);
+    for (int run = 0; run < 40; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        QString text;
+        const int n = static_cast<int>(rng() % 30);
+        for (int i = 0; i < n; ++i)
+            text += pieces[rng() % pieces.size()];
+        Checker fast("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
+        Checker literal("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
+        for (int i = 0; i < fast.form->CheckListBox1->count(); ++i) {
+            if (rng() % 2) {
+                fast.Tick({i});
+                literal.Tick({i});
+            }
+        }
+        fast.Type(text);
+        literal.Type(text);
+        fast.form->Button3Click();
+
+        RichView &view = literal.form->View();
+        const AnsiString bytes = view.ReadViewText();
+        view.SelectAllText();
+        view.SetSelectionStyle({});
+        view.SetSelectionColor(clBlack);
+        for (const CharacterMark &mark : FindCharacterMarks(bytes, literal.form->TickedWords())) {
+            view.SetSelectionStart(mark.Offset);
+            view.SetSelectionLength(mark.Length);
+            view.SetSelectionStyle(FontStyle::Bold);
+            view.SetSelectionColor(clRed);
+        }
+
+        ASSERT_EQ(fast.Length(), literal.Length());
+        for (int p = 0; p < fast.Length(); ++p) {
+            SCOPED_TRACE("position " + std::to_string(p));
+            if (IsSeparator(fast.Document(), p))
+                continue;
+            const QTextCharFormat a = FormatAt(fast.Document(), p);
+            const QTextCharFormat b = FormatAt(literal.Document(), p);
+            EXPECT_EQ(IsMarked(a), IsMarked(b));
+            EXPECT_EQ(IsRegularBlack(a), IsRegularBlack(b));
+            EXPECT_TRUE(IsMarked(a) || IsRegularBlack(a));
+        }
+        EXPECT_EQ(Selection(fast), Selection(literal));
+    }
+}
+
+TEST(CheckerJudge, ScreenshotShowsTheMarks)
+{
+    Checker c("abc\r\n");
+    c.form->show();
+    c.form->resize(409, 233);
+    c.Tick({0, 1});
+    c.Paste(U("ぴけらチェッカーで\r\nabc ABC xyz\r\nぱぴぷぺぽ けらけら\r\n名無しさん😀ら"));
+    c.form->Button3Click();
+    const QImage image = c.form->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QString::fromUtf8(ZUBRIK_CHECKER_SCREENSHOT)));
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+        for (int x = 0; x < image.width() && !red; ++x) {
+            const QColor px = image.pixelColor(x, y);
+            red = px.red() > 200 && px.green() < 60 && px.blue() < 60;
+        }
+    EXPECT_TRUE(red);
+}
+
+// --- closing and showing ---
+
+TEST(CheckerClose, UnticksTheBoxHidesAndKeepsEverything)
+{
+    Checker c;
+    c.checkBox2.setChecked(true);
+    c.form->SetCheckerVisible(true);
+    c.Tick({0});
+    c.Paste(U("aぴb"));
+    c.form->Button3Click();
+    c.form->close();
+    EXPECT_FALSE(c.form->isVisible());
+    EXPECT_FALSE(c.checkBox2.isChecked());
+    c.form->SetCheckerVisible(true);
+    c.form->RaiseChecker();
+    EXPECT_TRUE(c.form->isVisible());
+    EXPECT_EQ(c.form->View().ReadViewText(), AnsiFromUtf8("aぴb"));
+    ExpectMarks(c, {1});
+    EXPECT_EQ(c.form->CheckListBox1->item(0)->checkState(), Qt::Checked);
+    c.form->SetCheckerVisible(false);
+    EXPECT_FALSE(c.form->isVisible());
+}
+
+TEST(CheckerClose, WithoutABoxOnlyHides)
+{
+    TempDir dir;
+    RecordingNotifier notices;
+    TForm2 form(dir.Dir(), notices, nullptr);
+    form.show();
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    form.RaiseChecker(); // hidden: nothing to raise
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
