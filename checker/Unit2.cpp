@@ -165,7 +165,7 @@ void TForm2::Button2Click()
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0)
         text.truncate(nul);
-    FView->ReplaceViewText(ToAnsi(text));
+    FView->ReplaceViewText(text);
 }
 
 void TForm2::Button3Click()

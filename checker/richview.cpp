@@ -131,7 +131,11 @@ void RichView::ClearViewText()
 
 void RichView::ReplaceViewText(const AnsiString &text)
 {
-    const QString wanted = ToQString(text);
+    ReplaceViewText(ToQString(text));
+}
+
+void RichView::ReplaceViewText(const QString &wanted)
+{
     if (AsDocumentText(wanted) == edit_->document()->toRawText())
         return;
     edit_->setPlainText(wanted);

@@ -39,6 +39,9 @@ public:
     void ClearViewText();
     // Replaces the text only when it differs from what the view holds.
     void ReplaceViewText(const AnsiString &text);
+    // The same for text as the clipboard gives it: characters the code page cannot hold
+    // stay visible (they are never marked).
+    void ReplaceViewText(const QString &text);
 
     // Gives the view exactly what SelectAllText, SetSelectionStyle({}), SetSelectionColor(
     // clBlack) and then, per mark in order, SetSelectionStart, SetSelectionLength,

@@ -329,7 +329,7 @@ TEST(CheckerPaste, ClipboardTextShownRegularBlack)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Checker c;
-        c.form->View().ReplaceViewText("old text");
+        c.form->View().ReplaceViewText(AnsiString("old text"));
         c.Paste(row.clipboard);
         EXPECT_EQ(c.form->View().ReadViewText(), row.bytes);
         ExpectMarks(c, {});
@@ -404,7 +404,8 @@ TEST(CheckerJudge, MarksTheCharactersOfTheTickedWords)
          std::nullopt},
         {"substitute bytes match no pasted emoji", "\xFC\xFC\r\n", {1}, U("😀x😀"), false, {},
          std::nullopt},
-        {"pasted emoji shifts no mark", "", {0}, U("😀ぴ😀ら"), false, {1, 3}, std::make_pair(3, 4)},
+        {"pasted emoji stays and shifts no mark", "", {0}, U("😀ぴ😀ら"), false, {2, 5},
+         std::make_pair(5, 6)},
         {"full-width a marks both cases", "\x82\x81\r\n", {1}, U("aAａＡ"), false, {2, 3},
          std::make_pair(3, 4)},
         {"trail byte equal to A", "a\r\n", {1}, U("アA"), false, {1}, std::make_pair(1, 2)},

@@ -13,8 +13,8 @@ class QtEnvironment final : public ::testing::Environment
 public:
     void SetUp() override
     {
-        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                         : qgetenv("QT_QPA_PLATFORM"));
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
         RegisterFontSubstitutes();
     }
