@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/windowfont.h"
 #include "settings/notices.h"
 #include "support/modal.h"
+#include "support/readfailure.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -165,6 +167,47 @@ TEST_F(MainWindow, BrowsingStateAtStart)
     EXPECT_EQ(form->GroupBox1->toolTip(), Utf8("ここにレス番入力数だけEditBoxが表示されます"));
     EXPECT_TRUE(form->FAnchorEdits[1]->toolTip().isEmpty()) << "fields show the group box's hint";
     EXPECT_EQ(VisibleFields(), 3);
+}
+
+TEST_F(MainWindow, FormShowRunsOncePerRun)
+{
+    Start(TwelveAAs());
+    dir.Write("zubrik.txt", "A\r\n" + SEP + "\r\nB\r\n");
+    form->Button3Click();
+    form->hide();
+    form->show();
+    EXPECT_EQ(form->FAACount, 12) << "the count is taken once";
+    EXPECT_EQ(form->FCurrentAA, 1) << "showing again does not go back to AA 0";
+}
+
+TEST_F(MainWindow, NoticeFromTheStartIsThereWhenTheWindowShows)
+{
+    dir.Write("zubrik.txt", TwelveAAs());
+    dir.Write("Zubrik.ini", "[zubrik]\r\nHeight=320\r\nWidth=700\r\n");
+    {
+        ScopedReadFailure failure(4); // the settings file breaks off after a few bytes
+        form = std::make_unique<TForm1>(dir.Dir());
+    }
+    form->show();
+    EXPECT_EQ(form->NoticePanel->text(), Utf8("環境設定ファイルの読み出しに失敗しました"));
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->PositionPanel->text(), "0:12");
+}
+
+TEST_F(MainWindow, ReplacingALineKeepsTheScrollPosition)
+{
+    std::string tall;
+    for (int i = 0; i < 200; ++i)
+        tall += "line " + std::to_string(i) + std::string(300, '_') + (i == 150 ? ">>" : "") +
+                "\r\n";
+    Start(tall + SEP + "\r\nB\r\n");
+    form->Memo1->verticalScrollBar()->setValue(120);
+    form->Memo1->horizontalScrollBar()->setValue(40);
+    Type(1, "42");
+    EXPECT_EQ(form->View().Get(150).substr(form->View().Get(150).size() - 4), ">>42");
+    EXPECT_EQ(form->Memo1->verticalScrollBar()->value(), 120);
+    EXPECT_EQ(form->Memo1->horizontalScrollBar()->value(), 40);
+    EXPECT_EQ(form->Memo1->document()->blockCount(), 200);
 }
 
 TEST_F(MainWindow, EmptyStateWithoutAnAA)
@@ -424,6 +467,19 @@ TEST_F(Copy, WarningShowsItsTextsAndButtons)
     EXPECT_EQ(buttons.size(), 2);
     EXPECT_EQ(defaultButton, Utf8("はい(&Y)"));
     EXPECT_EQ(escapeButton, Utf8("いいえ(&N)"));
+}
+
+TEST_F(Copy, WarningStaysInFrontOfAWindowOnTop)
+{
+    QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
+    bool onTop = false;
+    ModalAnswer answer([&](QMessageBox *box) {
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->reject();
+    });
+    form->Button5Click();
+    ASSERT_TRUE(answer.Seen());
+    EXPECT_TRUE(onTop);
 }
 
 TEST_F(Copy, AnswersOtherThanYesChangeNothing)
