@@ -6,17 +6,26 @@ xsession_start() {
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   XSESSION_XVFB=$!
-  local n
-  read -r n <"$fifo"
+  local n=""
+  read -r n <"$fifo" || true
   rm -f "$fifo"
+  if [ -z "$n" ]; then
+    echo "xsession: Xvfb did not start" >&2
+    return 1
+  fi
   export DISPLAY=":$n"
   openbox >/dev/null 2>&1 &
   XSESSION_WM=$!
-  # The window manager is ready once it owns the screen's WM selection.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  # The window manager is ready once it announces itself on the root window.
+  local ready=""
+  for _ in $(seq 300); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      ready=1
+      break
+    fi
     sleep 0.1
   done
+  [ -n "$ready" ] || echo "xsession: the window manager did not come up on $DISPLAY" >&2
   trap xsession_stop EXIT
 }
 

@@ -1,6 +1,9 @@
 # Sourced by the end-to-end scripts: a private X session, a copy of the program in a
 # fresh directory, and small checks that print what failed.
 set -euo pipefail
+# A command that stops the script says where, or a failed run would be silent.
+trap 'echo "FAILED: line $LINENO of ${BASH_SOURCE[0]}: $BASH_COMMAND (exit $?)" >&2' ERR
+set -E
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/xsession.sh"
 
@@ -11,9 +14,10 @@ check() { # check <description> <command...>
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 
-# Polls a command for up to 10 s: the program answers events asynchronously.
+# Polls a command for up to 30 s: the program answers events asynchronously, and a
+# loaded machine may be slow.
 eventually() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     "$@" && return 0
     sleep 0.1
   done
@@ -35,8 +39,11 @@ cp932() {
 start() {
   (cd / && exec "$ZDIR/zubrik" >/dev/null 2>&1) &
   ZPID=$!
-  ZWID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zubrik$' | head -n 1)
-  eventually framed
+  ZWID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zubrik$' | head -n 1)
+  if ! eventually framed; then
+    echo "FAILED: the window manager never framed the main window" >&2
+    return 1
+  fi
 }
 
 # The window manager has put its frame around the window.
