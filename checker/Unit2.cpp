@@ -49,8 +49,9 @@ TForm2::TForm2(AnsiString dir, Notifier &notices, QCheckBox *checkBox2)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     resize(kDesignedClient);
-    move(kDesignedPosition);
     FBounds = new OuterBounds(this);
+    FBounds->SetLeft(kDesignedPosition.x());
+    FBounds->SetTop(kDesignedPosition.y());
     CreateControls();
     FormCreate();
 }

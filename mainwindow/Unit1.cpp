@@ -18,6 +18,7 @@
 namespace {
 
 constexpr QSize kDesignedClient(643, 318);
+constexpr QPoint kDesignedPosition(386, 623); // kept where the settings cannot be read
 constexpr int kNoticeMs = 10000;
 
 QString Utf8(const char *text)
@@ -55,6 +56,8 @@ TForm1::TForm1(AnsiString dir) : FDir(dir), FLibrary(std::move(dir), *this)
     setAutoFillBackground(true);
     resize(kDesignedClient);
     FBounds = new OuterBounds(this);
+    FBounds->SetLeft(kDesignedPosition.x());
+    FBounds->SetTop(kDesignedPosition.y());
     CreateControls();
     FormCreate();
 }

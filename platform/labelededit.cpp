@@ -1,9 +1,11 @@
 #include "platform/labelededit.h"
 
 #include <QEvent>
+#include <limits>
 
 TLabeledEdit::TLabeledEdit(QWidget *parent) : QLineEdit(parent), label_(new QLabel(parent))
 {
+    setMaxLength(std::numeric_limits<int>::max()); // any length, not the toolkit's 32767
     label_->installEventFilter(this);
     label_->setVisible(true);
     connect(this, &QLineEdit::textChanged, this, &TLabeledEdit::TextChanged);

@@ -286,7 +286,12 @@ bool ReplaceFile(const AnsiString &target, std::string_view bytes, const struct 
             [[maybe_unused]] const int ignored = fchown(temp.fd(), old->st_uid, old->st_gid);
         }
     }
-    return temp.RenameOver(target) && SyncDirectory(dir);
+    if (!temp.RenameOver(target))
+        return false;
+    // The new file is in place: a directory that refuses to be flushed (some network and
+    // shared-folder mounts do) must not turn a done write into a reported failure.
+    SyncDirectory(dir);
+    return true;
 }
 
 } // namespace

@@ -133,8 +133,10 @@ bool AskWarningYesNo(QWidget *owner, const QString &title, const QString &text,
                      const QString &yes, const QString &no)
 {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, owner);
-    QPushButton *yesButton = box.addButton(yes, QMessageBox::YesRole);
-    QPushButton *noButton = box.addButton(no, QMessageBox::NoRole);
+    // One role for both, so the buttons stand in the order given on every desktop; a
+    // Yes/No role pair would let the platform theme swap them.
+    QPushButton *yesButton = box.addButton(yes, QMessageBox::ActionRole);
+    QPushButton *noButton = box.addButton(no, QMessageBox::ActionRole);
     box.setDefaultButton(yesButton);
     box.setEscapeButton(noButton);
     CentreAndRaise(box, owner);

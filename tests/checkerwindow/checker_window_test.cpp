@@ -532,6 +532,44 @@ TEST(CheckerJudge, ScreenshotShowsTheMarks)
     EXPECT_TRUE(red);
 }
 
+// Pixels of the view painted in the selection's highlight colour.
+int HighlightPixels(TForm2 &form)
+{
+    const QColor highlight = form.RichEdit1->palette().color(QPalette::Active, QPalette::Highlight);
+    const QImage image = form.RichEdit1->viewport()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == highlight ? 1 : 0;
+    return n;
+}
+
+TEST(CheckerJudge, SelectionIsHiddenWhileTheViewHasNoFocus)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<int> ticks;
+    };
+    for (const Case &row : std::vector<Case> {{"last mark selected", {0}}, {"all selected", {}}}) {
+        SCOPED_TRACE(row.name);
+        Checker c;
+        c.form->show();
+        c.Tick(row.ticks);
+        c.Paste(U("ぴけら ぴけら ぴけら"));
+        c.form->Button3->setFocus();
+        c.form->Button3Click();
+        ASSERT_FALSE(c.form->RichEdit1->hasFocus());
+        EXPECT_TRUE(c.form->RichEdit1->textCursor().hasSelection());
+        EXPECT_EQ(HighlightPixels(*c.form), 0);
+        c.form->activateWindow();
+        c.form->RichEdit1->setFocus();
+        if (c.form->RichEdit1->hasFocus()) {
+            EXPECT_GT(HighlightPixels(*c.form), 0) << "with the focus the selection shows again";
+        }
+    }
+}
+
 // --- closing and showing ---
 
 TEST(CheckerClose, UnticksTheBoxHidesAndKeepsEverything)

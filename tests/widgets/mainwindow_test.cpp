@@ -169,6 +169,26 @@ TEST_F(MainWindow, BrowsingStateAtStart)
     EXPECT_EQ(VisibleFields(), 3);
 }
 
+TEST_F(MainWindow, FieldsTakeAnyLength)
+{
+    Start(TwelveAAs());
+    const QString longNumber(40000, QChar('7'));
+    form->FAnchorEdits[1]->setText(longNumber);
+    EXPECT_EQ(form->View().Get(0), "a>>" + std::string(40000, '7') + "b>>c");
+}
+
+TEST_F(MainWindow, DesignedPlaceWhenTheSettingsBreakOffAtOnce)
+{
+    dir.Write("Zubrik.ini", "[zubrik]\r\nHeight=320\r\n");
+    {
+        ScopedReadFailure failure(4);
+        form = std::make_unique<TForm1>(dir.Dir());
+    }
+    form->show();
+    EXPECT_EQ(form->Left(), 386);
+    EXPECT_EQ(form->Top(), 623);
+}
+
 TEST_F(MainWindow, FormShowRunsOncePerRun)
 {
     Start(TwelveAAs());
@@ -448,7 +468,11 @@ TEST_F(Copy, WarningShowsItsTextsAndButtons)
     QStringList buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString defaultButton, escapeButton;
+    bool yesLeftOfNo = false;
     ModalAnswer answer([&](QMessageBox *box) {
+        QAbstractButton *yes = box->defaultButton();
+        QAbstractButton *no = box->escapeButton();
+        yesLeftOfNo = yes->mapTo(box, QPoint()).x() < no->mapTo(box, QPoint()).x();
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -467,6 +491,7 @@ TEST_F(Copy, WarningShowsItsTextsAndButtons)
     EXPECT_EQ(buttons.size(), 2);
     EXPECT_EQ(defaultButton, Utf8("はい(&Y)"));
     EXPECT_EQ(escapeButton, Utf8("いいえ(&N)"));
+    EXPECT_TRUE(yesLeftOfNo);
 }
 
 TEST_F(Copy, WarningStaysInFrontOfAWindowOnTop)
