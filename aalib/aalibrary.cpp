@@ -20,9 +20,8 @@ namespace {
 template <class OnLine> ReadStatus ForEachLine(const AnsiString &path, OnLine &&onLine)
 {
     LineSplitter splitter;
-    const ReadStatus status = ReadFileChunks(path, [&](std::string_view chunk) {
-        splitter.Feed(chunk, onLine);
-    });
+    const ReadStatus status =
+        ReadFileChunks(path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); });
     if (status == ReadStatus::Ok)
         splitter.Finish(onLine);
     return status;

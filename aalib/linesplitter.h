@@ -23,7 +23,7 @@ public:
 private:
     static const char *FindBreak(const char *p, const char *end);
 
-    std::string carry_; // the unfinished line of earlier chunks
+    std::string carry_;   // the unfinished line of earlier chunks
     bool skipLF_ = false; // the previous chunk ended with CR
     bool stopped_ = false;
 };

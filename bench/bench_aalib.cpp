@@ -39,9 +39,11 @@ Library MakeLibrary()
     std::filesystem::create_directories(lib.dir);
     lib.path = lib.dir + kDefinitionFileName;
     const std::vector<std::string> pieces = {
-        "\x81\x40", "\x81\x5e", "\x81\x52", "\x81\x69", "\x81\x6a", "\x81\x50", "\x81\x51",
-        "\x82\xd2", "\x82\xaf", "\x82\xe7", "\x83\x4e", "\x81\x52\x81\x52", " ", "  ", "|",
-        "/", "\\", "_", "(", ")", "'", "`", "\xb1", "\xdf", ">>", "\x81\x4c", "i", "l",
+        "\x81\x40", "\x81\x5e", "\x81\x52", "\x81\x69", "\x81\x6a", "\x81\x50",
+        "\x81\x51", "\x82\xd2", "\x82\xaf", "\x82\xe7", "\x83\x4e", "\x81\x52\x81\x52",
+        " ",        "  ",       "|",        "/",        "\\",       "_",
+        "(",        ")",        "'",        "`",        "\xb1",     "\xdf",
+        ">>",       "\x81\x4c", "i",        "l",
     };
     std::mt19937 rng(932);
     std::ofstream out(lib.path, std::ios::binary | std::ios::trunc);
@@ -75,7 +77,9 @@ Library &TheLibrary()
 void BM_Reference_ReadAndCountLF(benchmark::State &state)
 {
     const Library &lib = TheLibrary();
-    struct stat st {};
+    struct stat st
+    {
+    };
     stat(lib.path.c_str(), &st);
     std::vector<char> buffer(static_cast<size_t>(st.st_size) + 1, 1); // touched beforehand
     for (auto _ : state) {
@@ -85,7 +89,8 @@ void BM_Reference_ReadAndCountLF(benchmark::State &state)
         size_t lf = 0;
         const char *p = buffer.data();
         const char *end = p + n;
-        while ((p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p))))) {
+        while (
+            (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p))))) {
             ++lf;
             ++p;
         }
@@ -137,7 +142,8 @@ int main(int argc, char **argv)
     reporter.PrintSummary();
     reporter.PrintRatio("count_aa", "BM_CountAA", "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("load_aa_last", "BM_LoadAA_Last", "BM_Reference_ReadAndCountLF");
-    reporter.PrintRatio("count_anchors_last", "BM_CountAnchors_Last", "BM_Reference_ReadAndCountLF");
+    reporter.PrintRatio("count_anchors_last", "BM_CountAnchors_Last",
+                        "BM_Reference_ReadAndCountLF");
     std::filesystem::remove(TheLibrary().path);
     return 0;
 }

@@ -26,10 +26,22 @@ constexpr int kRepetitions = 9;
 AnsiString PastedThread()
 {
     const std::vector<AnsiString> pieces = {
-        AnsiFromUtf8("ぴけら"),   AnsiFromUtf8("名無しさん"), AnsiFromUtf8("それな"),
-        AnsiFromUtf8("けらけら"), AnsiFromUtf8("ピケラ"),     AnsiFromUtf8("ﾜﾛﾀ"),
-        AnsiFromUtf8("（´・ω・｀）"), AnsiFromUtf8("です。"), AnsiFromUtf8("ＡＢＣ"),
-        "abc ", "ABC ", ">>42 ", "ID:Qw3rTy ", "2024/06/05(水) ", "www ", "http://x.jp/ ",
+        AnsiFromUtf8("ぴけら"),
+        AnsiFromUtf8("名無しさん"),
+        AnsiFromUtf8("それな"),
+        AnsiFromUtf8("けらけら"),
+        AnsiFromUtf8("ピケラ"),
+        AnsiFromUtf8("ﾜﾛﾀ"),
+        AnsiFromUtf8("（´・ω・｀）"),
+        AnsiFromUtf8("です。"),
+        AnsiFromUtf8("ＡＢＣ"),
+        "abc ",
+        "ABC ",
+        ">>42 ",
+        "ID:Qw3rTy ",
+        "2024/06/05(水) ",
+        "www ",
+        "http://x.jp/ ",
     };
     std::mt19937 rng(2);
     AnsiString text;

@@ -19,11 +19,21 @@ constexpr int kRepetitions = 15;
 AnsiString ThreadText()
 {
     const std::vector<AnsiString> phrases = {
-        AnsiFromUtf8("ぴけら"),       AnsiFromUtf8("名無しさん"), AnsiFromUtf8("書き込み"),
-        AnsiFromUtf8("ありがとう！"), AnsiFromUtf8("今日は晴れ"), AnsiFromUtf8("スレッド"),
-        AnsiFromUtf8("ｷﾀ━(ﾟ∀ﾟ)━!!"),  AnsiFromUtf8("ＡＡを貼る"), AnsiFromUtf8("。"),
-        ">>123 ",                     "abc ",                     "http://example.jp/ ",
-        "2024/06/05 ",                "ID:xyzXYZ0 ",              "(^^) ",
+        AnsiFromUtf8("ぴけら"),
+        AnsiFromUtf8("名無しさん"),
+        AnsiFromUtf8("書き込み"),
+        AnsiFromUtf8("ありがとう！"),
+        AnsiFromUtf8("今日は晴れ"),
+        AnsiFromUtf8("スレッド"),
+        AnsiFromUtf8("ｷﾀ━(ﾟ∀ﾟ)━!!"),
+        AnsiFromUtf8("ＡＡを貼る"),
+        AnsiFromUtf8("。"),
+        ">>123 ",
+        "abc ",
+        "http://example.jp/ ",
+        "2024/06/05 ",
+        "ID:xyzXYZ0 ",
+        "(^^) ",
     };
     std::mt19937 rng(5);
     AnsiString text;
@@ -77,7 +87,8 @@ int main(int argc, char **argv)
 
     benchmark::RegisterBenchmark("find_marks_100_chars", FindMarks, hundred)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("find_marks_1_char", FindMarks, one)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("find_marks_1_char", FindMarks, one)
+        ->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     RunWithRepetitions(argc, argv, reporter, kRepetitions);
     reporter.PrintSummary();

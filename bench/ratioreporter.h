@@ -36,8 +36,8 @@ public:
         for (const auto &[name, t] : times_) {
             const auto [lo, hi] = std::minmax_element(t.begin(), t.end());
             std::printf("time %s median %.3f min %.3f max %.3f (%s, %zu runs)\n", name.c_str(),
-                        Median(name), *lo, *hi, benchmark::GetTimeUnitString(benchmark::kMillisecond),
-                        t.size());
+                        Median(name), *lo, *hi,
+                        benchmark::GetTimeUnitString(benchmark::kMillisecond), t.size());
         }
     }
 

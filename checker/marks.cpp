@@ -64,8 +64,7 @@ struct CharAt
 };
 
 // The characters of `s` as the byte-kind walk forms them (a lead byte ending `s` alone).
-template <typename Visit>
-void ForEachCharacter(std::string_view s, Visit visit)
+template <typename Visit> void ForEachCharacter(std::string_view s, Visit visit)
 {
     for (size_t i = 0; i < s.size();) {
         const bool lead = IsLeadByte(static_cast<unsigned char>(s[i]));

@@ -38,8 +38,7 @@ QTextCharFormat ColourFormat(const QColor &colour)
 
 RichView::RichView(QTextEdit *edit) : QObject(edit), edit_(edit)
 {
-    connect(edit_->document(), &QTextDocument::contentsChange, this,
-            &RichView::OnContentsChange);
+    connect(edit_->document(), &QTextDocument::contentsChange, this, &RichView::OnContentsChange);
 }
 
 void RichView::OnContentsChange()

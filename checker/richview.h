@@ -58,9 +58,9 @@ private:
 
     QTextEdit *edit_;
     ViewText text_;
-    bool stale_ = true;      // the text changed since text_ was built
+    bool stale_ = true;       // the text changed since text_ was built
     bool formatting_ = false; // our own format changes leave the text as it is
-    int selectionStart_ = 0; // byte offset of the last SetSelectionStart
+    int selectionStart_ = 0;  // byte offset of the last SetSelectionStart
 };
 
 // The character format of a style set, or of an explicit colour.

@@ -14,6 +14,6 @@ struct ViewText
 };
 
 // Paragraph and line separators become CR LF, both bytes standing for the separator. A
-// character the code page cannot hold (U+FFFD included) gives no bytes at all: no word can match it and it
-// moves no other character's offset.
+// character the code page cannot hold (U+FFFD included) gives no bytes at all: no word can match it
+// and it moves no other character's offset.
 ViewText BuildViewText(const QString &text);

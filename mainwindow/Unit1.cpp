@@ -95,7 +95,8 @@ void TForm1::CreateControls()
     GroupBox1 = new QGroupBox(Utf8(texts::kGroupBox1), this);
     layout->Place(GroupBox1, {0, 0, 173, 201}, Anchor::Left | Anchor::Top | Anchor::Bottom);
 
-    Button5 = button("ClipBoard", {304, 269, 207, 25}, Anchor::Left | Anchor::Right | Anchor::Bottom);
+    Button5 =
+        button("ClipBoard", {304, 269, 207, 25}, Anchor::Left | Anchor::Right | Anchor::Bottom);
 
     GroupBox2 = new QGroupBox(Utf8(texts::kGroupBox2), this);
     layout->Place(GroupBox2, {0, 208, 173, 87}, Anchor::Left | Anchor::Bottom);
@@ -344,9 +345,7 @@ void TForm1::CreateAnchorEdits()
     for (int k = 1; k <= kMaxAnchorFields; ++k) {
         auto *edit = new TLabeledEdit(GroupBox1);
         edit->EditLabel()->setText(QString::number(k));
-        edit->OnChange = [this, k](TLabeledEdit *) {
-            InsertReplyNumber(k, *FView, *this, *this);
-        };
+        edit->OnChange = [this, k](TLabeledEdit *) { InsertReplyNumber(k, *FView, *this, *this); };
         edit->resize(50, edit->sizeHint().height());
         FLastInserted[k].clear();
         edit->move(k % 2 == 1 ? 30 : 100, 30 + 20 * ((k - 1) / 2));

@@ -65,8 +65,8 @@ public:
 
     int FCurrentAA = 0;
     int FAACount = -1;
-    std::array<TLabeledEdit *, kMaxAnchorFields + 1> FAnchorEdits {}; // 1 to 20
-    std::array<AnsiString, kMaxAnchorFields + 1> FLastInserted;        // 1 to 20
+    std::array<TLabeledEdit *, kMaxAnchorFields + 1> FAnchorEdits{}; // 1 to 20
+    std::array<AnsiString, kMaxAnchorFields + 1> FLastInserted;      // 1 to 20
 
     AAView &View() { return *FView; }
     AALibrary &Library() { return FLibrary; }

@@ -32,8 +32,7 @@ AnsiString AnsiFromUtf8(std::string_view utf8)
 bool IsValidCharCp932(std::string_view ch)
 {
     QStringDecoder decoder(kCodec);
-    const QString s =
-        decoder.decode(QByteArrayView(ch.data(), static_cast<qsizetype>(ch.size())));
+    const QString s = decoder.decode(QByteArrayView(ch.data(), static_cast<qsizetype>(ch.size())));
     if (decoder.hasError())
         return false;
     const QList<uint> ucs = s.toUcs4();

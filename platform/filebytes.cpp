@@ -35,7 +35,9 @@ private:
 
 bool FileExists(const AnsiString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
@@ -56,7 +58,9 @@ ReadStatus ReadFileChunks(const AnsiString &path,
     const int flags = fcntl(fd.get(), F_GETFL);
     if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
         return ReadStatus::Failed;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
         return ReadStatus::Failed;
 

@@ -129,8 +129,8 @@ void CentreAndRaise(QMessageBox &box, QWidget *owner)
 
 } // namespace
 
-bool AskWarningYesNo(QWidget *owner, const QString &title, const QString &text,
-                     const QString &yes, const QString &no)
+bool AskWarningYesNo(QWidget *owner, const QString &title, const QString &text, const QString &yes,
+                     const QString &no)
 {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, owner);
     // One role for both, so the buttons stand in the order given on every desktop; a

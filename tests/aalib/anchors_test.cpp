@@ -68,7 +68,7 @@ TEST_F(ReplyNumbers, InsertReplaceAndRemoveAfterTheAnchor)
         std::string text;
         std::string line;
     };
-    for (const Step &step : std::vector<Step> {{"12", "x>>12y"}, {"3", "x>>3y"}, {"", "x>>y"}}) {
+    for (const Step &step : std::vector<Step>{{"12", "x>>12y"}, {"3", "x>>3y"}, {"", "x>>y"}}) {
         SCOPED_TRACE("field 1 set to '" + step.text + "'");
         Set(1, step.text);
         EXPECT_EQ(view.Get(0), step.line);
@@ -195,8 +195,8 @@ protected:
         std::string line25;
         for (int i = 0; i < 25; ++i)
             line25 += ">> ";
-        dir.Write("zubrik.txt", "none\r\n" + SEP + "\r\na>>b>>c\r\n>>\r\n" + SEP + "\r\n>>x\r\n>>y\r\n" +
-                                    SEP + "\r\n" + line25 + "\r\n");
+        dir.Write("zubrik.txt", "none\r\n" + SEP + "\r\na>>b>>c\r\n>>\r\n" + SEP +
+                                    "\r\n>>x\r\n>>y\r\n" + SEP + "\r\n" + line25 + "\r\n");
     }
     // Shows AA `index` afresh, as the window does on a page turn, then refills it.
     void Turn(int index)
@@ -211,7 +211,7 @@ protected:
 
     TempDir dir;
     RecordingNotifier notifier;
-    AALibrary library {dir.Dir(), notifier};
+    AALibrary library{dir.Dir(), notifier};
     VectorLineList view;
     FakeFields fields;
 };
@@ -277,7 +277,8 @@ TEST_F(AnchorsOfTheLibrary, AllAnchorsFilledLooksAtTheShownFieldsOnly)
         {"fields above the count are not looked at", 2, {1, 2}, true},
         {"two anchors, only field 3 filled", 2, {3}, false},
         {"25 anchors with 20 fields filled", 3, twenty, true},
-        {"25 anchors with field 20 empty", 3, std::vector<int>(twenty.begin(), twenty.end() - 1), false},
+        {"25 anchors with field 20 empty", 3, std::vector<int>(twenty.begin(), twenty.end() - 1),
+         false},
         {"index with no AA", 9, {}, true},
     };
     for (const Case &c : cases) {

@@ -40,7 +40,7 @@ protected:
 
     TempDir dir;
     RecordingNotifier notifier;
-    AALibrary library {dir.Dir(), notifier};
+    AALibrary library{dir.Dir(), notifier};
 };
 
 struct CountCase
@@ -119,11 +119,19 @@ TEST_F(DefinitionFile, KeepsEveryByteOfALine)
             garbage += static_cast<char>(b);
     }
     const std::vector<LoadCase> cases = {
-        {"lone lead byte at the end of a line", "\x82\r\n\x82\xa0\x82", 0, {"\x82", "\x82\xa0\x82"}},
+        {"lone lead byte at the end of a line",
+         "\x82\r\n\x82\xa0\x82",
+         0,
+         {"\x82", "\x82\xa0\x82"}},
         {"bytes that are no code page 932", "\x80\xa0\xfd\xfe\xff", 0, {"\x80\xa0\xfd\xfe\xff"}},
         {"trail byte that looks like a break stays a break", "\x82\r\x82\n", 0, {"\x82", "\x82"}},
         {"binary garbage", garbage, 0, {garbage}},
-        {"UTF-8 byte-order mark is an ordinary byte", "\xef\xbb\xbf" "A", 0, {"\xef\xbb\xbf" "A"}},
+        {"UTF-8 byte-order mark is an ordinary byte",
+         "\xef\xbb\xbf"
+         "A",
+         0,
+         {"\xef\xbb\xbf"
+          "A"}},
     };
     for (const LoadCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +199,7 @@ TEST_F(DefinitionFile, FileThatCannotBeOpenedIsReported)
 TEST_F(DefinitionFile, ReadFailingPartWayIsReportedAndAppendsNothing)
 {
     Write(CrLf({"A", SEP, "B", SEP, "C"}));
-    for (size_t failAfter : {size_t {0}, size_t {1}, size_t {5}}) {
+    for (size_t failAfter : {size_t{0}, size_t{1}, size_t{5}}) {
         SCOPED_TRACE("read fails after " + std::to_string(failAfter) + " bytes");
         notifier.notices.clear();
         ScopedReadFailure failure(failAfter);

@@ -382,35 +382,80 @@ struct JudgeCase
     std::string searchFile;
     std::vector<int> ticks;
     QString text;
-    bool typed; // into the view itself, not through the paste button
-    std::set<int> marked;                       // view positions in bold red
+    bool typed;           // into the view itself, not through the paste button
+    std::set<int> marked; // view positions in bold red
     std::optional<std::pair<int, int>> selection; // anchor, position; none: the whole text
 };
 
 TEST(CheckerJudge, MarksTheCharactersOfTheTickedWords)
 {
     const std::vector<JudgeCase> cases = {
-        {"letters either case", "abc\r\n", {1}, U("ABC abc xyz"), false, {0, 1, 2, 4, 5, 6},
+        {"letters either case",
+         "abc\r\n",
+         {1},
+         U("ABC abc xyz"),
+         false,
+         {0, 1, 2, 4, 5, 6},
          std::make_pair(6, 7)},
-        {"default word, not its neighbours", "", {0}, U("ぱぴけらピ"), false, {1, 2, 3},
+        {"default word, not its neighbours",
+         "",
+         {0},
+         U("ぱぴけらピ"),
+         false,
+         {1, 2, 3},
          std::make_pair(3, 4)},
         {"after line breaks", "", {0}, U("ぴ\r\nけ\nら"), false, {0, 2, 4}, std::make_pair(4, 5)},
-        {"typed emoji neither marked nor shifting", "", {0}, U("ぴ😀け"), true, {0, 3},
+        {"typed emoji neither marked nor shifting",
+         "",
+         {0},
+         U("ぴ😀け"),
+         true,
+         {0, 3},
          std::make_pair(3, 4)},
         {"typed unencodable BMP character", "", {0}, U("한ら"), true, {1}, std::make_pair(1, 2)},
-        {"question mark word skips typed emoji", "?\r\n", {1}, U("a😀?"), true, {3},
+        {"question mark word skips typed emoji",
+         "?\r\n",
+         {1},
+         U("a😀?"),
+         true,
+         {3},
          std::make_pair(3, 4)},
-        {"substitute bytes match no typed emoji", "\xFC\xFC\r\n", {1}, U("😀한x"), true, {},
+        {"substitute bytes match no typed emoji",
+         "\xFC\xFC\r\n",
+         {1},
+         U("😀한x"),
+         true,
+         {},
          std::nullopt},
-        {"substitute bytes match no pasted emoji", "\xFC\xFC\r\n", {1}, U("😀x😀"), false, {},
+        {"substitute bytes match no pasted emoji",
+         "\xFC\xFC\r\n",
+         {1},
+         U("😀x😀"),
+         false,
+         {},
          std::nullopt},
-        {"pasted emoji stays and shifts no mark", "", {0}, U("😀ぴ😀ら"), false, {2, 5},
+        {"pasted emoji stays and shifts no mark",
+         "",
+         {0},
+         U("😀ぴ😀ら"),
+         false,
+         {2, 5},
          std::make_pair(5, 6)},
-        {"full-width a marks both cases", "\x82\x81\r\n", {1}, U("aAａＡ"), false, {2, 3},
+        {"full-width a marks both cases",
+         "\x82\x81\r\n",
+         {1},
+         U("aAａＡ"),
+         false,
+         {2, 3},
          std::make_pair(3, 4)},
         {"trail byte equal to A", "a\r\n", {1}, U("アA"), false, {1}, std::make_pair(1, 2)},
-        {"shared characters: last match of the last character", "ab\r\nba\r\n", {1, 2},
-         U("ab"), false, {0, 1}, std::make_pair(0, 1)},
+        {"shared characters: last match of the last character",
+         "ab\r\nba\r\n",
+         {1, 2},
+         U("ab"),
+         false,
+         {0, 1},
+         std::make_pair(0, 1)},
         {"no tick", "", {}, U("ぴけら"), false, {}, std::nullopt},
         {"empty word", "\r\n", {1}, U("ぴけら"), false, {}, std::nullopt},
         {"empty text", "", {0}, QString(), false, {}, std::nullopt},
@@ -463,9 +508,9 @@ TEST(CheckerJudge, LastMarkScrolledIntoView)
 // The fast judge against the operations applied one mark at a time, on random texts.
 TEST(CheckerJudge, EqualsApplyingEveryMarkAsFourOperations)
 {
-    const std::vector<QString> pieces = {U("ぴ"), U("け"), U("ら"), U("ア"), U("a"),  U("B"),
-                                         U("😀"), U("한"), U("\r\n"), U("\n"), U(" "), U("ｱ"),
-                                         U("ａ"), U("Ａ"), U("?")};
+    const std::vector<QString> pieces = {U("ぴ"), U("け"), U("ら"), U("ア"),   U("a"),
+                                         U("B"),  U("😀"),  U("한"), U("\r\n"), U("\n"),
+                                         U(" "),  U("ｱ"),  U("ａ"), U("Ａ"),   U("?")};
     std::mt19937 rng(932);
     for (int run = 0; run < 40; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
@@ -551,7 +596,7 @@ TEST(CheckerJudge, SelectionIsHiddenWhileTheViewHasNoFocus)
         const char *name;
         std::vector<int> ticks;
     };
-    for (const Case &row : std::vector<Case> {{"last mark selected", {0}}, {"all selected", {}}}) {
+    for (const Case &row : std::vector<Case>{{"last mark selected", {0}}, {"all selected", {}}}) {
         SCOPED_TRACE(row.name);
         Checker c;
         c.form->show();

@@ -15,9 +15,15 @@ std::string KindsOf(const std::string &s)
     std::string kinds;
     for (size_t p = 1; p <= s.size(); ++p) {
         switch (ByteKindAt(s, static_cast<int>(p))) {
-        case ByteKind::Single: kinds += 'S'; break;
-        case ByteKind::Lead: kinds += 'L'; break;
-        case ByteKind::Trail: kinds += 'T'; break;
+        case ByteKind::Single:
+            kinds += 'S';
+            break;
+        case ByteKind::Lead:
+            kinds += 'L';
+            break;
+        case ByteKind::Trail:
+            kinds += 'T';
+            break;
         }
     }
     return kinds;
@@ -56,7 +62,7 @@ TEST(ByteKindAt, ClassifiesEveryPosition)
 TEST(ByteKindAt, AgreesWithAWalkFromTheStart)
 {
     std::mt19937 rng(20240605);
-    const std::vector<unsigned char> pool = {'a', 'A', 0x40, 0x41, 0x7F, 0x80, 0x81, 0x82,
+    const std::vector<unsigned char> pool = {'a',  'A',  0x40, 0x41, 0x7F, 0x80, 0x81, 0x82,
                                              0x9F, 0xA0, 0xB1, 0xDF, 0xE0, 0xE1, 0xFC, 0xFD};
     for (int round = 0; round < 500; ++round) {
         std::string s(rng() % 20, '\0');

@@ -68,12 +68,19 @@ std::vector<CharacterMark> LiteralMarks(const AnsiString &text,
 const std::vector<AnsiString> &Pieces()
 {
     static const std::vector<AnsiString> pieces = {
-        "a", "A", "b", "B", "z", "Z", "@", "`", "[", "{", " ",
-        "\x40", "\x7F", "\x80", "\xA0", "\xA1", "\xB1", "\xDF", "\xFD", "\xFF",
-        std::string(1, '\0'),
-        "\x81", "\x82", "\x83", "\x9F", "\xE0", "\xE1", "\xFC",
-        "\x82\x81", "\x82\x60", "\x82\x9A", "\x82\x79", "\x83\xBF", "\x83\x9F",
-        "\x83\x41", "\x82\xE1", "\x82\xA0", "\x84\x70", "\x84\x40",
+        "a",        "A",        "b",
+        "B",        "z",        "Z",
+        "@",        "`",        "[",
+        "{",        " ",        "\x40",
+        "\x7F",     "\x80",     "\xA0",
+        "\xA1",     "\xB1",     "\xDF",
+        "\xFD",     "\xFF",     std::string(1, '\0'),
+        "\x81",     "\x82",     "\x83",
+        "\x9F",     "\xE0",     "\xE1",
+        "\xFC",     "\x82\x81", "\x82\x60",
+        "\x82\x9A", "\x82\x79", "\x83\xBF",
+        "\x83\x9F", "\x83\x41", "\x82\xE1",
+        "\x82\xA0", "\x84\x70", "\x84\x40",
     };
     return pieces;
 }

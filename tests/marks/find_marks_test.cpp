@@ -35,11 +35,17 @@ AnsiString Cp932(const char *utf8)
 TEST(FindCharacterMarks, FoldsOneByteLettersOnly)
 {
     ExpectMarks({
-        {"word abc marks both cases, not spaces or xyz", "ABC abc xyz", {"abc"},
+        {"word abc marks both cases, not spaces or xyz",
+         "ABC abc xyz",
+         {"abc"},
          {0, 4, 1, 5, 2, 6}},
         {"upper-case word marks lower-case text", "zaZ", {"Z"}, {0, 2}},
         {"neighbours of the letter range are not folded", "@`[{", {"@[", "`{"}, {0, 2, 1, 3}},
-        {"one-byte katakana matches only itself", "\xB1\xB2\xB1" "Aa", {"\xB1"}, {0, 2}},
+        {"one-byte katakana matches only itself",
+         "\xB1\xB2\xB1"
+         "Aa",
+         {"\xB1"},
+         {0, 2}},
         {"a letter never marks one-byte katakana", "\xB1\xC1\xA1", {"aA"}, {}},
         {"bytes a Latin-1 fold would pair stay apart", "\xDD\xFD", {"\xFD"}, {1}},
     });
@@ -49,14 +55,20 @@ TEST(FindCharacterMarks, ComparesTwoByteCharactersThroughUpperCasing)
 {
     const AnsiString hiragana = Cp932("らぴぱピけぴ");
     ExpectMarks({
-        {"default word marks each of its characters, not similar ones", hiragana,
-         {Cp932("ぴけら")}, {2, 10, 8, 0}},
-        {"full-width a marks full-width a and A, not ASCII", "aA\x82\x81\x82\x60", {"\x82\x81"},
+        {"default word marks each of its characters, not similar ones",
+         hiragana,
+         {Cp932("ぴけら")},
+         {2, 10, 8, 0}},
+        {"full-width a marks full-width a and A, not ASCII",
+         "aA\x82\x81\x82\x60",
+         {"\x82\x81"},
          {2, 4}},
         {"full-width A marks full-width a too", "aA\x82\x81\x82\x60", {"\x82\x60"}, {2, 4}},
         {"ASCII a marks no full-width letter", "aA\x82\x81\x82\x60", {"a"}, {0, 1}},
         {"Greek small alpha marks capital alpha", Cp932("αΑβ"), {Cp932("α")}, {0, 2}},
-        {"a two-byte word character is one character, not its trail", "A\x83\x41", {"\x83\x41"},
+        {"a two-byte word character is one character, not its trail",
+         "A\x83\x41",
+         {"\x83\x41"},
          {1}},
     });
 }
@@ -65,8 +77,16 @@ TEST(FindCharacterMarks, NeverMarksTrailBytes)
 {
     ExpectMarks({
         {"trail byte equal to A", "\x83\x41", {"a"}, {}},
-        {"A after a two-byte character", "\x83\x41" "A", {"a"}, {2}},
-        {"trail byte in the lead range leaves A single", "\x82\xE1" "A", {"a"}, {2}},
+        {"A after a two-byte character",
+         "\x83\x41"
+         "A",
+         {"a"},
+         {2}},
+        {"trail byte in the lead range leaves A single",
+         "\x82\xE1"
+         "A",
+         {"a"},
+         {2}},
         {"run of lead values pairs from the left", "\x81\x81\x81\x41", {"A"}, {}},
         {"odd run of lead values before A", "\x81\x81\x41", {"A"}, {2}},
         {"word of a trail byte value alone matches no trail", "\x82\x81\x81", {"\x81"}, {2}},
@@ -77,7 +97,11 @@ TEST(FindCharacterMarks, MarksFromFirstToLastPosition)
 {
     ExpectMarks({
         {"first and last one-byte characters", "xyzx", {"x"}, {0, 3}},
-        {"two-byte character first", "\x82\xA0" "a\x82\xA0", {"\x82\xA0"}, {0, 3}},
+        {"two-byte character first",
+         "\x82\xA0"
+         "a\x82\xA0",
+         {"\x82\xA0"},
+         {0, 3}},
         {"lone lead byte at the end matches the same lone byte", "A\x82", {"\x82"}, {1}},
         {"lone lead byte after a full-width A", "\x82\x60\x82", {"\x82"}, {2}},
         {"lone lead byte does not match a character it begins", "\x82\x60", {"\x82"}, {}},

@@ -16,7 +16,7 @@ public:
     explicit BoundSocket(const std::string &path)
     {
         fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         if (fd_ < 0 || path.size() >= sizeof addr.sun_path)
             throw std::runtime_error("cannot make socket");

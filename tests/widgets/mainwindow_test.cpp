@@ -43,8 +43,8 @@ std::string Anchors(int n)
 // AA 3 twenty, AA 4 twenty-five, AA 5 two; the rest none.
 std::string TwelveAAs()
 {
-    std::vector<std::string> aas = {"a>>b>>c\r\n>>", "no anchor", "x>>y", Anchors(20), Anchors(25),
-                                    ">>p\r\n>>q"};
+    std::vector<std::string> aas = {"a>>b>>c\r\n>>", "no anchor", "x>>y",
+                                    Anchors(20),     Anchors(25), ">>p\r\n>>q"};
     for (int k = 6; k <= 12; ++k)
         aas.push_back("AA " + std::to_string(k));
     std::string out;
@@ -129,7 +129,7 @@ TEST_F(MainWindow, DesignedControlsAndCaptions)
 TEST(WindowFont, ResolvesToASubstituteWithTheSameWidths)
 {
     const QFontInfo info(WindowFont());
-    const QStringList substitutes = {"MS PGothic", "Monapo",  "Mona",
+    const QStringList substitutes = {"MS PGothic",     "Monapo", "Mona",
                                      "IPAMonaPGothic", "Textar", "IPAPGothic"};
     EXPECT_TRUE(substitutes.contains(info.family())) << info.family().toStdString();
     EXPECT_EQ(info.pixelSize(), 12);
@@ -154,7 +154,7 @@ TEST_F(MainWindow, BrowsingStateAtStart)
     Start(TwelveAAs());
     EXPECT_EQ(form->FAACount, 12);
     EXPECT_EQ(form->FCurrentAA, 0);
-    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>c", ">>"}));
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>b>>c", ">>"}));
     EXPECT_EQ(form->PositionPanel->text(), "0:12");
     EXPECT_EQ(form->PositionPanel->width(), 172);
     EXPECT_EQ(form->PositionPanel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
@@ -218,8 +218,8 @@ TEST_F(MainWindow, ReplacingALineKeepsTheScrollPosition)
 {
     std::string tall;
     for (int i = 0; i < 200; ++i)
-        tall += "line " + std::to_string(i) + std::string(300, '_') + (i == 150 ? ">>" : "") +
-                "\r\n";
+        tall +=
+            "line " + std::to_string(i) + std::string(300, '_') + (i == 150 ? ">>" : "") + "\r\n";
     Start(tall + SEP + "\r\nB\r\n");
     form->Memo1->verticalScrollBar()->setValue(120);
     form->Memo1->horizontalScrollBar()->setValue(40);
@@ -288,7 +288,7 @@ TEST_F(MainWindow, PagingClampsAtBothEnds)
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(std::string(s.click) + " to " + std::to_string(s.index));
-        QPushButton *button = std::string(s.click) == "<<" ? form->Button1
+        QPushButton *button = std::string(s.click) == "<<"  ? form->Button1
                               : std::string(s.click) == "<" ? form->Button2
                               : std::string(s.click) == ">" ? form->Button3
                                                             : form->Button4;
@@ -305,7 +305,7 @@ TEST_F(MainWindow, PagingClampsAtBothEnds)
         EXPECT_EQ(form->Button3->isEnabled(), s.forwardEnabled);
         EXPECT_EQ(form->Button4->isEnabled(), s.forwardEnabled);
     }
-    EXPECT_EQ(ViewLines(), std::vector<std::string> {"no anchor"});
+    EXPECT_EQ(ViewLines(), std::vector<std::string>{"no anchor"});
 }
 
 TEST_F(MainWindow, PageTurnRereadsAnEditedFile)
@@ -313,7 +313,7 @@ TEST_F(MainWindow, PageTurnRereadsAnEditedFile)
     Start(TwelveAAs());
     dir.Write("zubrik.txt", "zero\r\n" + SEP + "\r\nnew one\r\n");
     form->Button3Click();
-    EXPECT_EQ(ViewLines(), std::vector<std::string> {"new one"});
+    EXPECT_EQ(ViewLines(), std::vector<std::string>{"new one"});
     form->Button4Click();
     EXPECT_EQ(form->FCurrentAA, 11) << "the count of the start still holds";
     EXPECT_EQ(form->View().Count(), 0);
@@ -355,7 +355,8 @@ TEST_F(MainWindow, FieldsShownByAnchorCount)
         form->Button2Click();
         EXPECT_EQ(VisibleFields(), c.visible);
         for (int k = 1; k <= kMaxAnchorFields; ++k)
-            EXPECT_EQ(form->FAnchorEdits[k]->EditLabel()->isVisibleTo(form->GroupBox1), k <= c.visible);
+            EXPECT_EQ(form->FAnchorEdits[k]->EditLabel()->isVisibleTo(form->GroupBox1),
+                      k <= c.visible);
         if (c.visible > 0) {
             EXPECT_EQ(form->focusWidget(), form->FAnchorEdits[1]);
         }
@@ -407,13 +408,13 @@ TEST_F(MainWindow, TypingPutsTheNumberAfterItsAnchor)
 {
     Start(TwelveAAs());
     Type(2, "12");
-    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>12c", ">>"}));
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>b>>12c", ">>"}));
     QTest::keyClick(form->FAnchorEdits[2], Qt::Key_Backspace);
-    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>1c", ">>"}));
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>b>>1c", ">>"}));
     Type(3, "7");
-    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>1c", ">>7"}));
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>b>>1c", ">>7"}));
     form->FAnchorEdits[3]->setText("7"); // the same text: no change, no second insertion
-    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>1c", ">>7"}));
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>b>>1c", ">>7"}));
 }
 
 TEST_F(MainWindow, NumbersFollowAcrossPageTurns)
@@ -424,14 +425,14 @@ TEST_F(MainWindow, NumbersFollowAcrossPageTurns)
     Type(3, "123");
     form->Button3Click(); // AA 1: no anchors
     form->Button3Click(); // AA 2: one anchor
-    EXPECT_EQ(ViewLines(), std::vector<std::string> {"x>>5y"});
+    EXPECT_EQ(ViewLines(), std::vector<std::string>{"x>>5y"});
     EXPECT_EQ(form->FAnchorEdits[3]->text(), "123") << "a hidden field keeps its text";
     form->Button3Click();
     form->Button3Click();
     form->Button3Click(); // AA 5: two anchors
-    EXPECT_EQ(ViewLines(), (std::vector<std::string> {">>5p", ">>6q"}));
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{">>5p", ">>6q"}));
     form->Button1Click(); // back to AA 0
-    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>5b>>6c", ">>123"}));
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>5b>>6c", ">>123"}));
 }
 
 class Copy : public MainWindow
@@ -458,7 +459,7 @@ TEST_F(Copy, EveryFieldFilledCopiesWithoutAsking)
     EXPECT_TRUE(form->Timer1->isActive());
     for (int k = 1; k <= kMaxAnchorFields; ++k)
         EXPECT_TRUE(form->FAnchorEdits[k]->text().isEmpty());
-    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>c", ">>"}));
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>b>>c", ">>"}));
 }
 
 TEST_F(Copy, WarningShowsItsTextsAndButtons)
@@ -515,9 +516,11 @@ TEST_F(Copy, AnswersOtherThanYesChangeNothing)
         std::function<void(QMessageBox *)> answer;
     };
     const std::vector<Case> cases = {
-        {"No", [](QMessageBox *box) { box->buttons()[1]->text() == Utf8("いいえ(&N)")
-                                          ? box->buttons()[1]->click()
-                                          : box->buttons()[0]->click(); }},
+        {"No",
+         [](QMessageBox *box) {
+             box->buttons()[1]->text() == Utf8("いいえ(&N)") ? box->buttons()[1]->click()
+                                                             : box->buttons()[0]->click();
+         }},
         {"Esc", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }},
         {"close box", [](QMessageBox *box) { box->close(); }},
     };
@@ -531,7 +534,7 @@ TEST_F(Copy, AnswersOtherThanYesChangeNothing)
         EXPECT_EQ(Clipboard(), "before");
         EXPECT_TRUE(form->NoticePanel->text().isEmpty());
         EXPECT_EQ(form->FAnchorEdits[1]->text(), "1");
-        EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>1b>>c", ">>3"}));
+        EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>1b>>c", ">>3"}));
     }
 }
 
@@ -543,7 +546,7 @@ TEST_F(Copy, YesCopiesWithTheBareAnchor)
     form->Button5Click();
     ASSERT_TRUE(answer.Seen());
     EXPECT_EQ(Clipboard(), "a>>1b>>c\r\n>>3\r\n");
-    EXPECT_EQ(ViewLines(), (std::vector<std::string> {"a>>b>>c", ">>"}));
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>b>>c", ">>"}));
 }
 
 TEST_F(Copy, TwentyOfTwentyFiveAnchorsFilledIsEnough)
@@ -605,9 +608,9 @@ TEST_F(MainWindow, SettingsAreWrittenAtTheEnd)
     form->FormDestroy();
     const std::string ini = dir.Read("Zubrik.ini");
     const QSize screen = PrimaryScreenSize();
-    const std::string expected = "[zubrik]\r\nHeight=300\r\nWidth=656\r\nTop=" +
-                                 std::to_string(screen.height() / 2 - 150) + "\r\nLeft=" +
-                                 std::to_string(screen.width() / 2 - 328) + "\r\nStayOnTop=1\r\n";
+    const std::string expected =
+        "[zubrik]\r\nHeight=300\r\nWidth=656\r\nTop=" + std::to_string(screen.height() / 2 - 150) +
+        "\r\nLeft=" + std::to_string(screen.width() / 2 - 328) + "\r\nStayOnTop=1\r\n";
     EXPECT_EQ(ini.substr(0, expected.size()), expected);
     EXPECT_NE(ini.find("[pikera]"), std::string::npos);
     EXPECT_EQ(form->FieldCount(), 0) << "the fields are freed";
@@ -634,7 +637,7 @@ TEST_F(MainWindow, FailedSaveShowsItsBox)
     EXPECT_EQ(caption, "Zubrik");
     EXPECT_EQ(text, Utf8("環境設定ファイルを保存できません"));
     EXPECT_EQ(icon, QMessageBox::NoIcon);
-    EXPECT_EQ(buttons, QStringList {"OK"});
+    EXPECT_EQ(buttons, QStringList{"OK"});
     EXPECT_EQ(dir.Read("Zubrik.ini"), "[zubrik]\r\nHeight=310\r\n");
 }
 
