@@ -44,14 +44,7 @@ public:
 TForm2::TForm2(AnsiString dir, Notifier &notices, QCheckBox *checkBox2)
     : FDir(std::move(dir)), FNotices(notices), FCheckBox2(checkBox2)
 {
-    setWindowTitle(Utf8(kCaption));
-    setFont(WindowFont());
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
-    resize(kDesignedClient);
-    FBounds = new OuterBounds(this);
-    FBounds->SetLeft(kDesignedPosition.x());
-    FBounds->SetTop(kDesignedPosition.y());
+    FBounds = SetUpDesignedWindow(this, Utf8(kCaption), kDesignedClient, kDesignedPosition);
     CreateControls();
     FormCreate();
 }

@@ -50,14 +50,7 @@ public:
 
 TForm1::TForm1(AnsiString dir) : FDir(dir), FLibrary(std::move(dir), *this)
 {
-    setWindowTitle(Utf8(texts::kCaption));
-    setFont(WindowFont());
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
-    resize(kDesignedClient);
-    FBounds = new OuterBounds(this);
-    FBounds->SetLeft(kDesignedPosition.x());
-    FBounds->SetTop(kDesignedPosition.y());
+    FBounds = SetUpDesignedWindow(this, Utf8(texts::kCaption), kDesignedClient, kDesignedPosition);
     CreateControls();
     FormCreate();
 }

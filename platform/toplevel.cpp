@@ -1,4 +1,5 @@
 #include "platform/toplevel.h"
+#include "platform/windowfont.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -89,6 +90,20 @@ bool OuterBounds::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+OuterBounds *SetUpDesignedWindow(QWidget *window, const QString &caption, QSize client,
+                                 QPoint position)
+{
+    window->setWindowTitle(caption);
+    window->setFont(WindowFont());
+    window->setBackgroundRole(QPalette::Button);
+    window->setAutoFillBackground(true);
+    window->resize(client);
+    auto *bounds = new OuterBounds(window);
+    bounds->SetLeft(position.x());
+    bounds->SetTop(position.y());
+    return bounds;
 }
 
 void SetStayOnTop(QWidget *window, bool on)

@@ -37,6 +37,11 @@ private:
     bool framed_ = false;
 };
 
+// Gives a top-level window its caption, the window font, the button-face background, the
+// designed client size and the designed place of its frame; returns its outer bounds.
+OuterBounds *SetUpDesignedWindow(QWidget *window, const QString &caption, QSize client,
+                                 QPoint position);
+
 // Puts the window in the window system's stay-on-top band, or takes it out, without
 // hiding, moving or resizing it. Only this window is affected.
 void SetStayOnTop(QWidget *window, bool on);
