@@ -14,6 +14,9 @@
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Plain text, so that scripts can read every line.
+    RatioReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
@@ -57,8 +60,6 @@ inline void RunWithRepetitions(int argc, char **argv, RatioReporter &reporter, i
     std::vector<char *> args(argv, argv + argc);
     std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions);
     args.push_back(reps.data());
-    std::string plain = "--benchmark_color=false";
-    args.push_back(plain.data());
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
