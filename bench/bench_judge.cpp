@@ -12,6 +12,7 @@
 
 #include "aalib/linelist.h"
 #include "bench/ratioreporter.h"
+#include "bench/threadtext.h"
 #include "checker/Unit2.h"
 #include "platform/codepage.h"
 #include "platform/windowfont.h"
@@ -25,35 +26,10 @@ constexpr int kRepetitions = 9;
 // A pasted thread of about 1 MB: posts of Japanese with ASCII, lines of varied length.
 AnsiString PastedThread()
 {
-    const std::vector<AnsiString> pieces = {
-        AnsiFromUtf8("ぴけら"),
-        AnsiFromUtf8("名無しさん"),
-        AnsiFromUtf8("それな"),
-        AnsiFromUtf8("けらけら"),
-        AnsiFromUtf8("ピケラ"),
-        AnsiFromUtf8("ﾜﾛﾀ"),
-        AnsiFromUtf8("（´・ω・｀）"),
-        AnsiFromUtf8("です。"),
-        AnsiFromUtf8("ＡＢＣ"),
-        "abc ",
-        "ABC ",
-        ">>42 ",
-        "ID:Qw3rTy ",
-        "2024/06/05(水) ",
-        "www ",
-        "http://x.jp/ ",
-    };
-    std::mt19937 rng(2);
-    AnsiString text;
-    text.reserve(kTextBytes + 4096);
-    while (text.size() < kTextBytes) {
-        const size_t width = 800 + rng() % 2400;
-        const size_t end = text.size() + width;
-        while (text.size() < end)
-            text += pieces[rng() % pieces.size()];
-        text += "\r\n";
-    }
-    return text;
+    return ThreadText({"ぴけら", "名無しさん", "それな", "けらけら", "ピケラ", "ﾜﾛﾀ",
+                       "（´・ω・｀）", "です。", "ＡＢＣ", "abc ", "ABC ", ">>42 ", "ID:Qw3rTy ",
+                       "2024/06/05(水) ", "www ", "http://x.jp/ "},
+                      kTextBytes, 2, 800, 2400);
 }
 
 // A word of 100 different characters, some of which the thread holds.

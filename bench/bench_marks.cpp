@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/ratioreporter.h"
+#include "bench/threadtext.h"
 #include "checker/marks.h"
 #include "platform/codepage.h"
 
@@ -16,35 +17,12 @@ constexpr size_t kLineBytes = 2000;
 constexpr int kRepetitions = 15;
 
 // A thread of about 1 MB: Japanese phrases mixed with ASCII, some 500 lines.
-AnsiString ThreadText()
+AnsiString Thread()
 {
-    const std::vector<AnsiString> phrases = {
-        AnsiFromUtf8("ぴけら"),
-        AnsiFromUtf8("名無しさん"),
-        AnsiFromUtf8("書き込み"),
-        AnsiFromUtf8("ありがとう！"),
-        AnsiFromUtf8("今日は晴れ"),
-        AnsiFromUtf8("スレッド"),
-        AnsiFromUtf8("ｷﾀ━(ﾟ∀ﾟ)━!!"),
-        AnsiFromUtf8("ＡＡを貼る"),
-        AnsiFromUtf8("。"),
-        ">>123 ",
-        "abc ",
-        "http://example.jp/ ",
-        "2024/06/05 ",
-        "ID:xyzXYZ0 ",
-        "(^^) ",
-    };
-    std::mt19937 rng(5);
-    AnsiString text;
-    text.reserve(kTextBytes + kLineBytes);
-    while (text.size() < kTextBytes) {
-        const size_t lineEnd = text.size() + kLineBytes;
-        while (text.size() < lineEnd)
-            text += phrases[rng() % phrases.size()];
-        text += "\r\n";
-    }
-    return text;
+    return ThreadText({"ぴけら", "名無しさん", "書き込み", "ありがとう！", "今日は晴れ", "スレッド",
+                       "ｷﾀ━(ﾟ∀ﾟ)━!!", "ＡＡを貼る", "。", ">>123 ", "abc ", "http://example.jp/ ",
+                       "2024/06/05 ", "ID:xyzXYZ0 ", "(^^) "},
+                      kTextBytes, 5, kLineBytes, 1);
 }
 
 // 100 Cyrillic and Greek letters: characters a Japanese thread does not hold.
@@ -59,7 +37,7 @@ AnsiString HundredAbsentCharacters()
 
 const AnsiString &Text()
 {
-    static const AnsiString text = ThreadText();
+    static const AnsiString text = Thread();
     return text;
 }
 
