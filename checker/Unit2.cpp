@@ -195,9 +195,3 @@ void TForm2::RaiseChecker()
     raise();
     activateWindow();
 }
-
-ScreenSize TForm2::PrimaryScreenSize() const
-{
-    const QSize s = ::PrimaryScreenSize();
-    return {s.width(), s.height()};
-}

@@ -13,12 +13,12 @@
 #include "checker/richview.h"
 #include "mainwindow/checkerlink.h"
 #include "platform/ansistring.h"
-#include "platform/toplevel.h"
+#include "platform/outerboundswindow.h"
 #include "settings/settingswindow.h"
 
 // The checker window: a word list with tick boxes, and a text view in which the judge
 // shows bold red every character that occurs in a ticked word.
-class TForm2 : public QWidget, public SettingsWindow, public CheckerLink
+class TForm2 : public QWidget, public OuterBoundsWindow<SettingsWindow>, public CheckerLink
 {
 public:
     // `dir` is the executable directory (trailing separator); failures are reported to
@@ -46,16 +46,7 @@ public:
     QPushButton *Button3;
     QStatusBar *StatusBar1;
 
-    // The window as the settings see it: outer bounds.
-    int Height() const override { return FBounds->Height(); }
-    int Width() const override { return FBounds->Width(); }
-    int Top() const override { return FBounds->Top(); }
-    int Left() const override { return FBounds->Left(); }
-    void SetHeight(int height) override { FBounds->SetHeight(height); }
-    void SetWidth(int width) override { FBounds->SetWidth(width); }
-    void SetTop(int top) override { FBounds->SetTop(top); }
-    void SetLeft(int left) override { FBounds->SetLeft(left); }
-    ScreenSize PrimaryScreenSize() const override;
+    // The window as the settings see it: outer bounds, through OuterBoundsWindow.
 
     // What the main window does with this window.
     SettingsWindow &CheckerBounds() override { return *this; }
@@ -76,7 +67,6 @@ private:
     AnsiString FDir;
     Notifier &FNotices;
     QCheckBox *FCheckBox2;
-    OuterBounds *FBounds;
     std::unique_ptr<RichView> FView;
     std::vector<AnsiString> FWords;
 };

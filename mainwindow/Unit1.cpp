@@ -409,14 +409,6 @@ void TForm1::SetLastInserted(int k, const AnsiString &text)
     FLastInserted.at(k) = text;
 }
 
-// --- the window for the settings ---
-
-ScreenSize TForm1::PrimaryScreenSize() const
-{
-    const QSize s = ::PrimaryScreenSize();
-    return {s.width(), s.height()};
-}
-
 bool TForm1::CheckBox1Checked() const
 {
     return CheckBox1->isChecked();

@@ -15,13 +15,17 @@
 #include "mainwindow/aaview.h"
 #include "mainwindow/checkerlink.h"
 #include "platform/labelededit.h"
+#include "platform/outerboundswindow.h"
 #include "platform/releasecheckbox.h"
 #include "platform/toplevel.h"
 #include "settings/settingswindow.h"
 
 // The main window: one AA at a time, the paging buttons, the reply-number fields, the
 // copy to the clipboard, notices and stay-on-top.
-class TForm1 : public QWidget, public Notifier, public AnchorFields, public MainSettingsWindow
+class TForm1 : public QWidget,
+               public Notifier,
+               public AnchorFields,
+               public OuterBoundsWindow<MainSettingsWindow>
 {
 public:
     // `dir` is the executable directory (trailing separator) holding the program's files.
@@ -78,16 +82,7 @@ public:
     AnsiString LastInserted(int k) const override;
     void SetLastInserted(int k, const AnsiString &text) override;
 
-    // The window as the settings see it: outer bounds and CheckBox1.
-    int Height() const override { return FBounds->Height(); }
-    int Width() const override { return FBounds->Width(); }
-    int Top() const override { return FBounds->Top(); }
-    int Left() const override { return FBounds->Left(); }
-    void SetHeight(int height) override { FBounds->SetHeight(height); }
-    void SetWidth(int width) override { FBounds->SetWidth(width); }
-    void SetTop(int top) override { FBounds->SetTop(top); }
-    void SetLeft(int left) override { FBounds->SetLeft(left); }
-    ScreenSize PrimaryScreenSize() const override;
+    // The window as the settings see it: outer bounds (OuterBoundsWindow) and CheckBox1.
     bool CheckBox1Checked() const override;
     void SetCheckBox1Checked(bool checked) override;
 
@@ -116,7 +111,6 @@ private:
     AnsiString FDir;
     AALibrary FLibrary;
     std::unique_ptr<AAView> FView;
-    OuterBounds *FBounds;
     CheckerLink *FChecker = nullptr;
     bool FShown = false;
 };
