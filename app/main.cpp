@@ -5,22 +5,30 @@
 
 #include "checker/Unit2.h"
 #include "mainwindow/Unit1.h"
-#include "platform/exedir.h"
+#include "platform/platformchoice.h"
+#include "platform/programfolders.h"
 #include "platform/windowfont.h"
 
 int main(int argc, char **argv)
 {
+    ApplyQtPlatformChoice();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zubrik"));
+    // Docks and task bars find the menu entry's name and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zubrik.Zubrik"));
     RegisterFontSubstitutes();
 
-    const AnsiString dir = ExecutableDir();
-    auto Form1 = std::make_unique<TForm1>(dir);
+    // Decided once: every file is found where this says, for the whole run.
+    const ProgramFolders folders = ProgramFoldersOfThisRun();
+    PlaceSamples(folders);
+    auto Form1 = std::make_unique<TForm1>(folders.library, folders.settings);
     // Created hidden; its failures go to the main window's notice panel, which exists now.
-    auto Form2 = std::make_unique<TForm2>(dir, *Form1, Form1->CheckBox2);
+    auto Form2 =
+        std::make_unique<TForm2>(folders.library, folders.settings, *Form1, Form1->CheckBox2);
     Form1->AttachChecker(Form2.get());
     Form1->show();
     const int rc = QApplication::exec();
+    PrepareSettingsFolder(folders);
     // The checker still exists here, so its last bounds are saved.
     Form1->FormDestroy();
     Form1.reset();

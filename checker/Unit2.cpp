@@ -42,7 +42,14 @@ public:
 } // namespace
 
 TForm2::TForm2(AnsiString dir, Notifier &notices, QCheckBox *checkBox2)
-    : FDir(std::move(dir)), FNotices(notices), FCheckBox2(checkBox2)
+    : TForm2(dir, dir, notices, checkBox2)
+{
+}
+
+TForm2::TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices,
+               QCheckBox *checkBox2)
+    : FLibraryDir(std::move(libraryDir)), FSettingsDir(std::move(settingsDir)), FNotices(notices),
+      FCheckBox2(checkBox2)
 {
     FBounds = SetUpDesignedWindow(this, Utf8(kCaption), kDesignedClient, kDesignedPosition);
     CreateControls();
@@ -103,7 +110,7 @@ void TForm2::SetTabOrder()
 void TForm2::FormCreate()
 {
     FView->ClearViewText();
-    LoadCheckerSettings(FDir, *this, FNotices);
+    LoadCheckerSettings(FSettingsDir, *this, FNotices);
     LoadWords();
 }
 
@@ -111,7 +118,7 @@ void TForm2::LoadWords()
 {
     AddWord(AnsiFromUtf8(kDefaultWord));
     VectorLineList lines; // every line is read before any is added
-    switch (ReadFileLines(FDir + kSearchFileName, lines)) {
+    switch (ReadFileLines(FLibraryDir + kSearchFileName, lines)) {
     case LinesStatus::Missing:
         return;
     case LinesStatus::Failed:

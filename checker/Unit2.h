@@ -24,6 +24,8 @@ public:
     // `dir` is the executable directory (trailing separator); failures are reported to
     // `notices`; `checkBox2` is the main window's box that shows this window.
     TForm2(AnsiString dir, Notifier &notices, QCheckBox *checkBox2);
+    // The word list and the settings in folders of their own (trailing separators).
+    TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices, QCheckBox *checkBox2);
 
     // Handlers, public so that tests can drive them as the events would.
     void Button1Click();
@@ -64,7 +66,8 @@ private:
     void LoadWords();
     void AddWord(const AnsiString &word);
 
-    AnsiString FDir;
+    AnsiString FLibraryDir;
+    AnsiString FSettingsDir;
     Notifier &FNotices;
     QCheckBox *FCheckBox2;
     std::unique_ptr<RichView> FView;

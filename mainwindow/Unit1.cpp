@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/qtext.h"
 #include "platform/windowfont.h"
+#include "platform/windowsystem.h"
 #include "settings/notices.h"
 #include "settings/settings.h"
 
@@ -48,7 +49,10 @@ public:
 
 } // namespace
 
-TForm1::TForm1(AnsiString dir) : FDir(dir), FLibrary(std::move(dir), *this)
+TForm1::TForm1(AnsiString dir) : TForm1(dir, dir) {}
+
+TForm1::TForm1(AnsiString libraryDir, AnsiString settingsDir)
+    : FSettingsDir(std::move(settingsDir)), FLibrary(std::move(libraryDir), *this)
 {
     FBounds = SetUpDesignedWindow(this, Utf8(texts::kCaption), kDesignedClient, kDesignedPosition);
     CreateControls();
@@ -151,7 +155,7 @@ void TForm1::AttachChecker(CheckerLink *checker)
 
 void TForm1::FormCreate()
 {
-    LoadSettings(FDir, *this, *this);
+    LoadSettings(FSettingsDir, *this, *this);
     ApplyStayOnTop();
 }
 
@@ -160,6 +164,7 @@ void TForm1::showEvent(QShowEvent *event)
     if (!FShown) {
         FShown = true;
         FormShow();
+        GiveAddedNotices();
     }
     QWidget::showEvent(event);
 }
@@ -175,6 +180,12 @@ void TForm1::FormShow()
     NoticePanel->setText(Utf8(texts::kNotFound)); // set directly: the timer is not restarted
     FCurrentAA = 0;
     UpdateNavButtons();
+}
+
+void TForm1::GiveAddedNotices()
+{
+    if (!WindowSystemPlacesWindows())
+        AddNotice(AnsiFromUtf8(texts::kDesktopPlacesWindows));
 }
 
 void TForm1::SetupView()
@@ -207,10 +218,10 @@ void TForm1::FormDestroy()
     FixedBounds defaults; // what the checker's settings give, while no checker exists
     SettingsWindow *checker = &defaults;
     if (FChecker == nullptr)
-        LoadCheckerSettings(FDir, defaults, *this);
+        LoadCheckerSettings(FSettingsDir, defaults, *this);
     if (FChecker != nullptr)
         checker = &FChecker->CheckerBounds();
-    if (!SaveSettings(FDir, *this, *checker))
+    if (!SaveSettings(FSettingsDir, *this, *checker))
         ShowMessageOK(this, Utf8(texts::kCaption), Utf8(notices::kSettingsSaveFailed));
     FreeAnchorEdits();
 }
@@ -271,6 +282,12 @@ void TForm1::ShowNotice(const AnsiString &text)
 {
     NoticePanel->setText(ToQString(text));
     RestartNoticeTimer();
+}
+
+void TForm1::AddNotice(const AnsiString &text)
+{
+    if (NoticePanel->text().isEmpty())
+        ShowNotice(text);
 }
 
 void TForm1::RestartNoticeTimer()

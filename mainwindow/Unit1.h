@@ -30,12 +30,17 @@ class TForm1 : public QWidget,
 public:
     // `dir` is the executable directory (trailing separator) holding the program's files.
     explicit TForm1(AnsiString dir);
+    // The library and the settings in folders of their own (trailing separators).
+    TForm1(AnsiString libraryDir, AnsiString settingsDir);
     ~TForm1() override;
 
     // Connects the checker window once it exists; until then the settings keep its defaults.
     void AttachChecker(CheckerLink *checker);
 
     void ShowNotice(const AnsiString &text) override;
+    // A notice beside the designed ones: given only into an empty notice panel, so that
+    // the not-found text and the start-up notices are never displaced.
+    void AddNotice(const AnsiString &text);
     void ShowAA(int index);
     void FormDestroy();
 
@@ -96,6 +101,7 @@ private:
     void SetTabOrder();
     void FormCreate();
     void FormShow();
+    void GiveAddedNotices();
     void SetupView();
     void UpdateNavButtons();
     void RestartNoticeTimer();
@@ -108,7 +114,7 @@ private:
     void ClearAnchorEdits();
     void FreeAnchorEdits();
 
-    AnsiString FDir;
+    AnsiString FSettingsDir;
     AALibrary FLibrary;
     std::unique_ptr<AAView> FView;
     CheckerLink *FChecker = nullptr;

@@ -19,4 +19,7 @@ inline constexpr const char kWarningText[] = "入力されていないアンカ�
 inline constexpr const char kYes[] = "はい(&Y)";
 inline constexpr const char kNo[] = "いいえ(&N)";
 inline constexpr const char kCopied[] = "ぴけら";
+// Said once on a native Wayland desktop, where the window can neither place itself nor stay on top.
+inline constexpr const char kDesktopPlacesWindows[] =
+    "Wayland ではウィンドウの位置と常に前面表示はデスクトップが決めます";
 } // namespace texts

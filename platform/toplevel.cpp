@@ -1,5 +1,6 @@
 #include "platform/toplevel.h"
 #include "platform/windowfont.h"
+#include "platform/windowsystem.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -10,7 +11,8 @@
 #include <QWindow>
 
 OuterBounds::OuterBounds(QWidget *window)
-    : QObject(window), window_(window), wanted_(window->frameGeometry())
+    : QObject(window), window_(window), wanted_(window->frameGeometry()),
+      reportsPosition_(WindowSystemPlacesWindows()), setPosition_(wanted_.topLeft())
 {
     window->installEventFilter(this);
 }
@@ -25,11 +27,11 @@ int OuterBounds::Width() const
 }
 int OuterBounds::Top() const
 {
-    return window_->frameGeometry().top();
+    return reportsPosition_ ? window_->frameGeometry().top() : setPosition_.y();
 }
 int OuterBounds::Left() const
 {
-    return window_->frameGeometry().left();
+    return reportsPosition_ ? window_->frameGeometry().left() : setPosition_.x();
 }
 
 void OuterBounds::SetHeight(int height)
@@ -48,12 +50,14 @@ void OuterBounds::SetTop(int top)
 {
     wanted_ = window_->frameGeometry();
     wanted_.moveTop(top);
+    setPosition_.setY(top);
     Apply();
 }
 void OuterBounds::SetLeft(int left)
 {
     wanted_ = window_->frameGeometry();
     wanted_.moveLeft(left);
+    setPosition_.setX(left);
     Apply();
 }
 

@@ -10,7 +10,8 @@
 // A top-level window's outer bounds (frame and caption included), as the settings keep
 // them. Until the window manager has framed the window its frame is unknown, so the
 // wanted outer size is kept and applied again once the frame is known: a run that
-// changes nothing then writes back what it read.
+// changes nothing then writes back what it read. Where the window system reports no
+// position (Wayland), Top and Left stay the ones last set, so that they are kept as read.
 class OuterBounds : public QObject
 {
 public:
@@ -35,6 +36,8 @@ private:
     QRect wanted_; // outer rectangle asked for
     QMargins applied_;
     bool framed_ = false;
+    bool reportsPosition_;
+    QPoint setPosition_; // Top and Left as last set
 };
 
 // Gives a top-level window its caption, the window font, the button-face background, the

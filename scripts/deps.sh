@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-monapo fonts-ipafont-gothic
   xvfb xauth openbox xdotool wmctrl xclip x11-utils imagemagick
+  librsvg2-bin desktop-file-utils appstream
+  qt6-wayland weston
+  debhelper dpkg-dev fakeroot lintian
 )
 
 missing=()

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mainwindow/Unit1.h"
+#include "mainwindow/texts.h"
+#include "platform/windowsystem.h"
+#include "settings/notices.h"
+#include "support/readfailure.h"
+#include "support/tempdir.h"
+
+namespace {
+
+const std::string kLibrary = "A>>\r\n" + std::string(38, '-') + "\r\nB\r\n";
+const std::string kSettings = "[zubrik]\r\nHeight=300\r\nWidth=656\r\nTop=123\r\nLeft=77\r\n"
+                              "StayOnTop=0\r\n";
+
+// Runs the rest of a test as if on a window system that does or does not place windows.
+class WindowSystemAs
+{
+public:
+    explicit WindowSystemAs(bool places) { SetWindowSystemPlacesWindowsForTesting(places); }
+    ~WindowSystemAs() { SetWindowSystemPlacesWindowsForTesting(std::nullopt); }
+};
+
+std::string ValueOf(const std::string &ini, const std::string &key)
+{
+    const auto at = ini.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return "";
+    const auto start = at + key.size() + 2;
+    return ini.substr(start, ini.find('\r', start) - start);
+}
+
+struct PlacementCase
+{
+    const char *name;
+    bool places;
+    const char *top; // saved at the end after the window was put at (400, 300)
+    const char *left;
+};
+
+void PrintTo(const PlacementCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SavedPosition : public ::testing::TestWithParam<PlacementCase>
+{
+};
+
+TEST_P(SavedPosition, IsTheWindowsOnlyWhereTheWindowSystemReportsIt)
+{
+    const PlacementCase &c = GetParam();
+    WindowSystemAs system(c.places);
+    TempDir dir;
+    dir.Write("zubrik.txt", kLibrary);
+    dir.Write("Zubrik.ini", kSettings);
+    TForm1 form(dir.Dir());
+    form.show();
+    form.move(400, 300); // where the desktop put it, or the user dragged it
+    form.FormDestroy();
+    const std::string ini = dir.Read("Zubrik.ini");
+    EXPECT_EQ(ValueOf(ini, "Top"), c.top) << ini;
+    EXPECT_EQ(ValueOf(ini, "Left"), c.left) << ini;
+    EXPECT_EQ(ValueOf(ini, "Height"), "300") << ini;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSystems, SavedPosition,
+                         ::testing::ValuesIn(std::vector<PlacementCase>{
+                             {"X11", true, "300", "400"},
+                             {"NativeWayland", false, "123", "77"},
+                         }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct NoticeCase
+{
+    const char *name;
+    bool places;
+    bool library;
+    bool settingsBreakOff; // the settings read fails part way: its notice is there first
+    const char *notice;    // what the panel shows right after the first show
+    bool timerRuns;
+};
+
+void PrintTo(const NoticeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DesktopNotice : public ::testing::TestWithParam<NoticeCase>
+{
+};
+
+TEST_P(DesktopNotice, IsGivenOnceOnNativeWaylandIntoAnEmptyPanel)
+{
+    const NoticeCase &c = GetParam();
+    WindowSystemAs system(c.places);
+    TempDir dir;
+    if (c.library)
+        dir.Write("zubrik.txt", kLibrary);
+    std::unique_ptr<TForm1> form;
+    if (c.settingsBreakOff) {
+        dir.Write("Zubrik.ini", kSettings);
+        ScopedReadFailure failure(4);
+        form = std::make_unique<TForm1>(dir.Dir());
+    } else {
+        form = std::make_unique<TForm1>(dir.Dir());
+    }
+    form->show();
+    EXPECT_EQ(form->NoticePanel->text(), QString::fromUtf8(c.notice));
+    EXPECT_EQ(form->Timer1->isActive(), c.timerRuns) << "a notice goes away like the others";
+    // A second show gives no second notice.
+    form->Timer1Timer();
+    form->hide();
+    form->show();
+    EXPECT_EQ(form->NoticePanel->text(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUps, DesktopNotice,
+                         ::testing::ValuesIn(std::vector<NoticeCase>{
+                             {"X11", true, true, false, "", false},
+                             {"NativeWayland", false, true, false, texts::kDesktopPlacesWindows,
+                              true},
+                             {"NativeWaylandNoLibraryKeepsTheNotFoundText", false, false, false,
+                              texts::kNotFound, false},
+                             {"NativeWaylandKeepsTheStartUpNotice", false, true, true,
+                              notices::kSettingsReadFailed, true},
+                         }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
