@@ -2,11 +2,7 @@
 
 #include <QGuiApplication>
 
-namespace {
-
-std::optional<bool> g_placesForTesting;
-
-} // namespace
+#include "platform/testseams.h"
 
 bool WindowSystemPlacesWindows(const QString &platformName)
 {
@@ -16,12 +12,7 @@ bool WindowSystemPlacesWindows(const QString &platformName)
 
 bool WindowSystemPlacesWindows()
 {
-    if (g_placesForTesting)
-        return *g_placesForTesting;
+    if (const auto places = testseams::WindowSystemPlacesWindows())
+        return *places;
     return WindowSystemPlacesWindows(QGuiApplication::platformName());
-}
-
-void SetWindowSystemPlacesWindowsForTesting(std::optional<bool> places)
-{
-    g_placesForTesting = places;
 }

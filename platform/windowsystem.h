@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
 // Whether the window system tells a window where it is and lets it place itself and stay
 // on top. Wayland does neither: the desktop decides.
@@ -9,6 +8,3 @@ bool WindowSystemPlacesWindows(const QString &platformName);
 
 // The same for the platform this application runs on.
 bool WindowSystemPlacesWindows();
-
-// Test seam: answers `places` for this application's platform from now on; nullopt ends it.
-void SetWindowSystemPlacesWindowsForTesting(std::optional<bool> places);

@@ -38,7 +38,8 @@ if ! grep -q 'app/zubrik' "$scratch/packager/build.ninja"; then
   echo "FAILED: the packager build lacks the program"; failures=$((failures + 1))
 fi
 expect_error tests-without-gtest GTest -DZUBRIK_BENCH=OFF $no_gtest
-expect_error bench-without-benchmark benchmark -DBUILD_TESTING=OFF $no_bench
+expect_error bench-without-benchmark benchmark $no_bench
+expect_error bench-without-tests "ZUBRIK_BENCH needs BUILD_TESTING" -DBUILD_TESTING=OFF
 expect_ok defaults
 grep -q -- '-Werror' "$scratch/defaults/build.ninja" && echo "ok: -Werror is on by default" ||
   { echo "FAILED: -Werror is off by default"; failures=$((failures + 1)); }

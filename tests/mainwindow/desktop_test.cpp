@@ -8,9 +8,9 @@
 
 #include "mainwindow/Unit1.h"
 #include "mainwindow/texts.h"
-#include "platform/windowsystem.h"
-#include "settings/notices.h"
-#include "support/readfailure.h"
+#include "platform/notices.h"
+#include "platform/testseams.h"
+#include "support/failureseams.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -23,8 +23,10 @@ const std::string kSettings = "[zubrik]\r\nHeight=300\r\nWidth=656\r\nTop=123\r\
 class WindowSystemAs
 {
 public:
-    explicit WindowSystemAs(bool places) { SetWindowSystemPlacesWindowsForTesting(places); }
-    ~WindowSystemAs() { SetWindowSystemPlacesWindowsForTesting(std::nullopt); }
+    explicit WindowSystemAs(bool places) { testseams::SetWindowSystemPlacesWindows(places); }
+    ~WindowSystemAs() { testseams::SetWindowSystemPlacesWindows(std::nullopt); }
+    WindowSystemAs(const WindowSystemAs &) = delete;
+    WindowSystemAs &operator=(const WindowSystemAs &) = delete;
 };
 
 std::string ValueOf(const std::string &ini, const std::string &key)

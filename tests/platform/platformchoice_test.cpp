@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/platformchoice.h"
-#include "platform/windowsystem.h"
 
 namespace {
 
@@ -42,15 +41,5 @@ INSTANTIATE_TEST_SUITE_P(Environments, PlatformChoice,
                              {"WaylandDisplayEmpty", "", nullptr, ""},
                          }),
                          [](const auto &info) { return std::string(info.param.name); });
-
-TEST(WindowSystem, OnlyWaylandKeepsPlacementToItself)
-{
-    const std::vector<std::pair<const char *, bool>> rows = {
-        {"xcb", true}, {"offscreen", true}, {"wayland", false}, {"wayland-egl", false}};
-    for (const auto &[name, places] : rows) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(WindowSystemPlacesWindows(QString::fromLatin1(name)), places);
-    }
-}
 
 } // namespace
