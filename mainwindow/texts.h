@@ -19,4 +19,7 @@ inline constexpr const char kWarningText[] = "入力されていないアンカ�
 inline constexpr const char kYes[] = "はい(&Y)";
 inline constexpr const char kNo[] = "いいえ(&N)";
 inline constexpr const char kCopied[] = "ぴけら";
+// %1: the font shown instead of an AA font.
+inline constexpr const char kFontFallback[] =
+    "AA用フォントが見つからないため「%1」で表示しています（fonts-mona を入れてください）";
 } // namespace texts

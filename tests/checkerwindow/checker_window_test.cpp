@@ -20,6 +20,7 @@
 #include "checker/Unit2.h"
 #include "platform/codepage.h"
 #include "platform/qtext.h"
+#include "platform/windowfont.h"
 #include "platform/toplevel.h"
 #include "support/readfailure.h"
 #include "support/recordingnotifier.h"
@@ -217,7 +218,7 @@ TEST(CheckerWindow, DesignedControlsCaptionAndFont)
     TForm2 &f = *c.form;
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), U("ぴけらチェッカー"));
-    EXPECT_EQ(f.font().family(), U("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(f.font(), WindowFont());
     EXPECT_EQ(f.font().pixelSize(), 12);
     EXPECT_EQ(f.Button1->text(), U("クリア"));
     EXPECT_EQ(f.Button2->text(), U("貼り付け"));
