@@ -29,7 +29,7 @@
 #include "mainwindow/Unit1.h"
 #include "platform/qtext.h"
 #include "platform/windowfont.h"
-#include "tests/support/tempdir.h"
+#include "support/tempdir.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <QFontDatabase>
 
-#include "fonts/aafont.h"
-
 namespace {
 
 WindowFamily &Chosen()
@@ -44,6 +42,13 @@ WindowFamily FirstInstalledFamily(const std::function<bool(const QString &)> &in
             return {family, false};
     }
     return {};
+}
+
+bool RegisterOwnAAFont()
+{
+    static const bool registered =
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/zubrik-mona.ttf")) >= 0;
+    return registered;
 }
 
 void SetUpWindowFont()

@@ -5,6 +5,11 @@
 #include <QStringList>
 #include <functional>
 
+// The family of the program's own AA font, compiled into the program: Mona's outlines with
+// the board's advance widths at 12 px, so that full hinting lays every character out at its
+// reference width (made at build time by fonts/build_aa_font.py).
+inline constexpr const char kOwnAAFontFamily[] = "Zubrik Mona";
+
 // The window font's families, best first: fonts whose character widths follow the board's,
 // then generic Japanese fonts as a last resort. The first installed one is asked for by
 // name; no other font is searched.
@@ -20,6 +25,9 @@ struct WindowFamily
 // The first family of AAFontFamilies(), then of GenericJapaneseFamilies(), that
 // `installed` accepts.
 WindowFamily FirstInstalledFamily(const std::function<bool(const QString &)> &installed);
+
+// Adds the program's own AA font to the application's fonts; true when it is there.
+bool RegisterOwnAAFont();
 
 // Registers the program's own AA font and chooses the window font's family among the
 // installed fonts. Call once, after the application object exists and before any window

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "aalib/aalibrary.h"
-#include "aalib/notices.h"
+#include "platform/notices.h"
 #include "platform/codepage.h"
-#include "support/readfailure.h"
+#include "support/failureseams.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
@@ -241,13 +241,13 @@ TEST(SearchWordLines, SplitAsTheDefinitionFileIs)
     TempDir dir;
     dir.Write("search.txt", "abc\r\n\r\n def \rぴけら\n");
     VectorLineList lines({"ぴけら"});
-    EXPECT_EQ(ReadFileLines(dir.File("search.txt"), lines), LinesStatus::Ok);
+    EXPECT_EQ(ReadFileLines(dir.File("search.txt"), lines), ReadStatus::Ok);
     EXPECT_EQ(lines.Lines(), (Lines{"ぴけら", "abc", "", " def ", "ぴけら"}));
-    EXPECT_EQ(ReadFileLines(dir.File("missing.txt"), lines), LinesStatus::Missing);
+    EXPECT_EQ(ReadFileLines(dir.File("missing.txt"), lines), ReadStatus::Missing);
     {
         ScopedReadFailure failure(3);
         VectorLineList none;
-        EXPECT_EQ(ReadFileLines(dir.File("search.txt"), none), LinesStatus::Failed);
+        EXPECT_EQ(ReadFileLines(dir.File("search.txt"), none), ReadStatus::Failed);
         EXPECT_EQ(none.Count(), 0) << "lines arrive only after the whole file was read";
     }
 }

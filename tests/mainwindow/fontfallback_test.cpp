@@ -7,7 +7,7 @@
 
 #include "mainwindow/Unit1.h"
 #include "platform/windowfont.h"
-#include "support/readfailure.h"
+#include "support/failureseams.h"
 #include "support/tempdir.h"
 
 namespace {

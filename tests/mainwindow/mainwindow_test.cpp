@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,9 +16,10 @@
 #include "platform/codepage.h"
 #include "platform/qtext.h"
 #include "platform/windowfont.h"
-#include "settings/notices.h"
+#include "platform/screen.h"
+#include "platform/stayontop.h"
+#include "support/failureseams.h"
 #include "support/modal.h"
-#include "support/readfailure.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -138,7 +138,7 @@ TEST(WindowFont, EveryControlButTheStatusBarUsesIt)
     EXPECT_NE(form.StatusBar1->font(), WindowFont());
 }
 
-TEST_F(MainWindow, AnchoredControlsFollowAResize)
+TEST_F(MainWindow, ControlsKeepTheirEdgesOnAResize)
 {
     Start(TwelveAAs());
     form->resize(643 + 100, 318 + 50);
