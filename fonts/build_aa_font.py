@@ -11,7 +11,6 @@ Mona's embedded bitmaps go: at 12 px they would replace the outlines and their a
 """
 import struct
 import sys
-from copy import deepcopy
 
 from fontTools.ttLib import TTFont, newTable
 
@@ -32,7 +31,7 @@ def read_reference(path):
 
 def load_mona(path):
     """Mona 2.90 as Debian ships it, with the tables fontTools cannot read mended."""
-    font = TTFont(path, lazy=True)
+    font = TTFont(path, lazy=True, recalcTimestamp=False)  # the same bytes on every build
     # maxp counts one glyph more than loca and hmtx hold; the last one does not exist.
     font['maxp'].numGlyphs = len(font.reader['loca']) // 4 - 1
     # OS/2 says version 2 but holds the fields of version 1.
@@ -82,7 +81,6 @@ def main():
     upem = font['head'].unitsPerEm
     glyf = font['glyf']
     hmtx = font['hmtx']
-    order = font.getGlyphOrder()
 
     cmap = dict(font.getBestCmap())
     cmap.update(cp932_aliases(cmap))
@@ -94,14 +92,7 @@ def main():
             continue
         advance = round(widths[cp] * upem / PIXELS)
         if assigned.get(name, advance) != advance:
-            # Two characters share an outline but not a width: give this one a copy.
-            copy = '%s.w%d' % (name, widths[cp])
-            if copy not in glyf:
-                glyf[copy] = deepcopy(glyf[name])
-                order.append(copy)
-                hmtx[copy] = hmtx[name]
-            name = copy
-            cmap[cp] = name
+            sys.exit('U+%04X shares its outline with a character of another width' % cp)
         if name in assigned:
             continue
         old_advance, _ = hmtx[name]
@@ -110,8 +101,6 @@ def main():
         hmtx[name] = (advance, lsb)
         assigned[name] = advance
 
-    font.setGlyphOrder(order)
-    font['maxp'].numGlyphs = len(order)
     for table in font['cmap'].tables:
         if table.isUnicode():
             table.cmap = {cp: n for cp, n in cmap.items() if cp <= 0xFFFF or table.format >= 12}
