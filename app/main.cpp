@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zubrik"));
     // Docks and task bars find the menu entry's name and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zubrik.Zubrik"));
-    RegisterFontSubstitutes();
+    SetUpWindowFont();
 
     // Decided once: every file is found where this says, for the whole run.
     const ProgramFolders folders = ProgramFoldersOfThisRun();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QShowEvent>
 #include <algorithm>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/qtext.h"
 #include "platform/screen.h"
 #include "platform/stayontop.h"
+#include "platform/windowfont.h"
 #include "platform/windowsystem.h"
 #include "settings/settings.h"
 
@@ -183,8 +185,13 @@ void TForm1::FormShow()
     UpdateNavButtons();
 }
 
+// Notices beside the designed ones, each only into an empty panel so that no earlier notice
+// is displaced. Without an AA font nothing lines up, so the user is told once which font
+// stands in and what to install; on native Wayland, that the desktop places the windows.
 void TForm1::GiveAddedNotices()
 {
+    if (!ChosenWindowFamily().aaFont)
+        AddNotice(ToAnsi(Utf8(texts::kFontFallback).arg(QFontInfo(Memo1->font()).family())));
     if (!WindowSystemPlacesWindows())
         AddNotice(AnsiFromUtf8(texts::kDesktopPlacesWindows));
 }

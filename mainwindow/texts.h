@@ -29,4 +29,7 @@ inline constexpr const char kSettingsSaveFailed[] = "環境設定ファイルを
 // Said once on a native Wayland desktop, where the window can neither place itself nor stay on top.
 inline constexpr const char kDesktopPlacesWindows[] =
     "Wayland ではウィンドウの位置と常に前面表示はデスクトップが決めます";
+// %1: the font shown instead of an AA font.
+inline constexpr const char kFontFallback[] =
+    "AA用フォントが見つからないため「%1」で表示しています（fonts-mona を入れてください）";
 } // namespace texts
