@@ -19,5 +19,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 clang=$root/build-clang-release
 ZUBRIK_BUILD_DIR=$clang bash "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_COMPILER=clang++
+  -DCMAKE_CXX_COMPILER=clang++-14
 ctest --test-dir "$clang" --output-on-failure -L rules -j 2
