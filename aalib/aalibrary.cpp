@@ -8,6 +8,7 @@
 #include "aalib/notices.h"
 #include "platform/codepage.h"
 #include "platform/filebytes.h"
+#include "platform/textfile.h"
 
 bool IsSeparator(std::string_view line)
 {
@@ -16,12 +17,12 @@ bool IsSeparator(std::string_view line)
 
 namespace {
 
-// Runs onLine over every line of the file at `path`, streaming it.
+// Runs onLine over every line of the file at `path`, streaming it as code page 932.
 template <class OnLine> ReadStatus ForEachLine(const AnsiString &path, OnLine &&onLine)
 {
     LineSplitter splitter;
     const ReadStatus status =
-        ReadFileChunks(path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); });
+        ReadTextChunks(path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); });
     if (status == ReadStatus::Ok)
         splitter.Finish(onLine);
     return status;
