@@ -70,15 +70,28 @@ public:
     void Feed(std::string_view utf8, AnsiString &out);
     // A sequence cut off at the end of the input counts as one invalid sequence.
     void Finish(AnsiString &out);
+    // The encoding decision and the start of the conversion in one pass over a file's
+    // first bytes (its window, see DecideEncoding): true, with `window` converted, when
+    // they are valid UTF-8 holding a three- or four-byte sequence; false (the converter
+    // then of no further use) at the first invalid sequence or without such a sequence.
+    bool StartIfUtf8(std::string_view window, AnsiString &out);
     const ConversionCounts &Counts() const { return counts_; }
 
 private:
     void Emit(char32_t cp, AnsiString &out);
     void Invalid(AnsiString &out);
+    // Feeds one byte to the byte-wise decoder; false when the byte must be fed again.
+    bool TakeByte(unsigned char b, AnsiString &out);
+    template <bool kStopAtInvalid> bool Convert(std::string_view utf8, AnsiString &out);
 
     Utf8Decoder decoder_;
     ConversionCounts counts_;
+    bool sawLong_ = false; // a three- or four-byte sequence was converted
 };
+
+// A file's first bytes as the decision looks at them: at most kEncodingWindow, up to the
+// first NUL.
+std::string_view EncodingWindow(std::string_view head);
 
 // A whole UTF-8 text as code page 932; `counts` (optional) receives what was changed.
 AnsiString Cp932FromUtf8(std::string_view utf8, ConversionCounts *counts = nullptr);

@@ -42,15 +42,27 @@ public:
 private:
     void Decide()
     {
-        encoding_ = DecideEncoding(head_);
         std::string_view head(head_);
         if (head.starts_with(kUtf8Bom)) {
             bom_ = true;
-            head.remove_prefix(kUtf8Bom.size());
+            encoding_ = TextEncoding::Utf8;
+            Pass(head.substr(kUtf8Bom.size()));
+        } else {
+            // Decided as DecideEncoding decides, converting the window on the way.
+            const std::string_view window = EncodingWindow(head);
+            out_.clear();
+            if (converter_.StartIfUtf8(window, out_)) {
+                encoding_ = TextEncoding::Utf8;
+                if (!out_.empty())
+                    chunk_(out_);
+                Pass(head.substr(window.size()));
+            } else {
+                encoding_ = TextEncoding::Cp932;
+                converter_ = Utf8ToCp932();
+                Pass(head);
+            }
         }
-        Pass(head);
         head_.clear();
-        head_.shrink_to_fit();
     }
 
     void Pass(std::string_view bytes)
