@@ -1,13 +1,12 @@
 #include "aalib/aalibrary.h"
 
-#include <new>
+#include <exception>
 #include <vector>
 
-#include "aalib/anchors.h"
+#include "aalib/anchorrule.h"
 #include "aalib/linesplitter.h"
-#include "aalib/notices.h"
 #include "platform/codepage.h"
-#include "platform/filebytes.h"
+#include "platform/notices.h"
 #include "platform/textfile.h"
 
 bool IsSeparator(std::string_view line)
@@ -17,34 +16,37 @@ bool IsSeparator(std::string_view line)
 
 namespace {
 
-// Runs onLine over every line of the file at `path`, streaming it as code page 932.
+// Runs onLine over every line of the file at `path`, streamed as code page 932. A line or a result
+// that does not fit in memory makes the read Failed.
 template <class OnLine> ReadStatus ForEachLine(const AnsiString &path, OnLine &&onLine)
 {
-    LineSplitter splitter;
-    const ReadStatus status =
-        ReadTextChunks(path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); });
-    if (status == ReadStatus::Ok)
-        splitter.Finish(onLine);
-    return status;
+    try {
+        LineSplitter splitter;
+        const ReadStatus status =
+            ReadTextChunks(path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); });
+        if (status == ReadStatus::Ok)
+            splitter.Finish(onLine);
+        return status;
+    } catch (const std::exception &) {
+        return ReadStatus::Failed;
+    }
 }
 
 } // namespace
 
-LinesStatus ReadFileLines(const AnsiString &path, LineList &lines)
+ReadStatus ReadFileLines(const AnsiString &path, LineList &lines)
 {
+    std::vector<AnsiString> read;
+    const ReadStatus status =
+        ForEachLine(path, [&read](std::string_view line) { read.emplace_back(line); });
+    if (status != ReadStatus::Ok)
+        return status;
     try {
-        std::vector<AnsiString> read;
-        const ReadStatus status =
-            ForEachLine(path, [&read](std::string_view line) { read.emplace_back(line); });
-        if (status == ReadStatus::Missing)
-            return LinesStatus::Missing;
-        if (status == ReadStatus::Failed)
-            return LinesStatus::Failed;
         for (const AnsiString &line : read)
             lines.Append(line);
-        return LinesStatus::Ok;
+        return ReadStatus::Ok;
     } catch (...) {
-        return LinesStatus::Failed;
+        return ReadStatus::Failed; // the list could not take a line
     }
 }
 
@@ -55,25 +57,19 @@ AALibrary::AALibrary(AnsiString dir, Notifier &notifier)
 
 int AALibrary::CountAA()
 {
-    try {
-        int count = 0;
-        bool afterSeparator = false;
-        const ReadStatus status = ForEachLine(path_, [&](std::string_view line) {
-            if (IsSeparator(line)) {
-                afterSeparator = true;
-            } else if (afterSeparator) {
-                ++count;
-                afterSeparator = false;
-            }
-        });
-        if (status == ReadStatus::Missing)
-            return -1;
-        if (status == ReadStatus::Ok)
-            return count;
-    } catch (...) {
-    }
-    notifier_.ShowNotice(AnsiFromUtf8(notices::kCountAAFailed));
-    return -1;
+    int count = 0;
+    bool afterSeparator = false;
+    const ReadStatus status = ForEachLine(path_, [&](std::string_view line) {
+        if (IsSeparator(line)) {
+            afterSeparator = true;
+        } else if (afterSeparator) {
+            ++count;
+            afterSeparator = false;
+        }
+    });
+    if (status == ReadStatus::Failed)
+        notifier_.ShowNotice(AnsiFromUtf8(notices::kCountAAFailed));
+    return status == ReadStatus::Ok ? count : -1;
 }
 
 bool AALibrary::LoadAA(int index, LineList &lines)

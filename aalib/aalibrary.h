@@ -4,6 +4,8 @@
 
 #include "aalib/linelist.h"
 #include "platform/ansistring.h"
+#include "platform/filebytes.h"
+#include "platform/notifier.h"
 
 // The line that separates AAs: exactly 38 hyphen-minus bytes, nothing before or after.
 inline constexpr std::string_view kSeparator = "--------------------------------------";
@@ -14,8 +16,7 @@ bool IsSeparator(std::string_view line);
 // Splits a file the way the definition file and the search word file are split, into
 // `lines`. Lines are handed over only once the whole file was read.
 // Missing when there is no file; Failed when it could not be read (lines untouched).
-enum class LinesStatus { Ok, Missing, Failed };
-LinesStatus ReadFileLines(const AnsiString &path, LineList &lines);
+ReadStatus ReadFileLines(const AnsiString &path, LineList &lines);
 
 // The AA library: the definition file, read afresh on every call (never cached).
 class AALibrary

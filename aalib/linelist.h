@@ -34,11 +34,3 @@ public:
 private:
     std::vector<AnsiString> lines_;
 };
-
-// Where the rules report their fixed failure texts (the main window's notice panel).
-class Notifier
-{
-public:
-    virtual ~Notifier() = default;
-    virtual void ShowNotice(const AnsiString &text) = 0;
-};

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "app/checkeradapter.h"
 #include "checker/Unit2.h"
 #include "mainwindow/Unit1.h"
 #include "platform/exedir.h"
@@ -18,7 +19,8 @@ int main(int argc, char **argv)
     auto Form1 = std::make_unique<TForm1>(dir);
     // Created hidden; its failures go to the main window's notice panel, which exists now.
     auto Form2 = std::make_unique<TForm2>(dir, *Form1, Form1->CheckBox2);
-    Form1->AttachChecker(Form2.get());
+    CheckerAdapter checker(*Form2);
+    Form1->AttachChecker(&checker);
     Form1->show();
     const int rc = QApplication::exec();
     // The checker still exists here, so its last bounds are saved.

@@ -14,7 +14,7 @@
 
 #include "bench/ratioreporter.h"
 #include "platform/codepage.h"
-#include "tools/import/cli.h"
+#include "import/cli.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "checker/Unit2.h"
 #include "platform/codepage.h"
 #include "platform/windowfont.h"
-#include "tests/support/tempdir.h"
+#include "support/tempdir.h"
 
 namespace {
 

@@ -6,11 +6,13 @@
 #include <QStyledItemDelegate>
 
 #include "aalib/aalibrary.h"
+#include "aalib/linelist.h"
 #include "checker/marks.h"
-#include "platform/anchoring.h"
+#include "checker/texts.h"
 #include "platform/codepage.h"
+#include "platform/designedwindow.h"
+#include "platform/edgelayout.h"
 #include "platform/qtext.h"
-#include "platform/windowfont.h"
 #include "settings/settings.h"
 
 namespace {
@@ -18,10 +20,7 @@ namespace {
 constexpr QSize kDesignedClient(409, 233);
 constexpr QPoint kDesignedPosition(460, 543);
 constexpr int kItemHeight = 12;
-constexpr const char kCaption[] = "ぴけらチェッカー";
-constexpr const char kDefaultWord[] = "ぴけら";
 constexpr const char kSearchFileName[] = "search.txt";
-constexpr const char kSearchReadFailed[] = "検索ワード設定ファイルの読み出しに失敗しました";
 
 QString Utf8(const char *text)
 {
@@ -44,37 +43,38 @@ public:
 TForm2::TForm2(AnsiString dir, Notifier &notices, QCheckBox *checkBox2)
     : FDir(std::move(dir)), FNotices(notices), FCheckBox2(checkBox2)
 {
-    FBounds = SetUpDesignedWindow(this, Utf8(kCaption), kDesignedClient, kDesignedPosition);
+    FBounds =
+        SetUpDesignedWindow(this, Utf8(checkertexts::kCaption), kDesignedClient, kDesignedPosition);
     CreateControls();
     FormCreate();
 }
 
 void TForm2::CreateControls()
 {
-    auto *layout = new AnchorLayout(this, kDesignedClient);
+    auto *layout = new EdgeLayout(this, kDesignedClient);
 
     CreateWordList();
-    layout->Place(CheckListBox1, {2, 0, 121, 185}, Anchor::Left | Anchor::Top | Anchor::Bottom);
+    layout->Place(CheckListBox1, {2, 0, 121, 185}, Edge::Left | Edge::Top | Edge::Bottom);
 
     RichEdit1 = new TRichEdit(this);
     layout->Place(RichEdit1, {127, 0, 279, 185},
-                  Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
+                  Edge::Left | Edge::Top | Edge::Right | Edge::Bottom);
     FView = std::make_unique<RichView>(RichEdit1);
 
     auto button = [&](const char *caption, QRect rect) {
         auto *b = new QPushButton(Utf8(caption), this);
         b->setAutoDefault(false);
-        layout->Place(b, rect, Anchor::Right | Anchor::Bottom);
+        layout->Place(b, rect, Edge::Right | Edge::Bottom);
         return b;
     };
-    Button1 = button("クリア", {176, 188, 75, 25});
-    Button2 = button("貼り付け", {254, 188, 75, 25});
-    Button3 = button("判定", {332, 188, 75, 25});
+    Button1 = button(checkertexts::kButton1, {176, 188, 75, 25});
+    Button2 = button(checkertexts::kButton2, {254, 188, 75, 25});
+    Button3 = button(checkertexts::kButton3, {332, 188, 75, 25});
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setFont(QApplication::font()); // the status bar keeps the system's font
     StatusBar1->setSizeGripEnabled(true);
-    layout->Place(StatusBar1, {0, 216, 409, 17}, Anchor::Left | Anchor::Right | Anchor::Bottom);
+    layout->Place(StatusBar1, {0, 216, 409, 17}, Edge::Left | Edge::Right | Edge::Bottom);
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
@@ -109,15 +109,15 @@ void TForm2::FormCreate()
 
 void TForm2::LoadWords()
 {
-    AddWord(AnsiFromUtf8(kDefaultWord));
+    AddWord(AnsiFromUtf8(checkertexts::kDefaultWord));
     VectorLineList lines; // every line is read before any is added
     switch (ReadFileLines(FDir + kSearchFileName, lines)) {
-    case LinesStatus::Missing:
+    case ReadStatus::Missing:
         return;
-    case LinesStatus::Failed:
-        FNotices.ShowNotice(AnsiFromUtf8(kSearchReadFailed));
+    case ReadStatus::Failed:
+        FNotices.ShowNotice(AnsiFromUtf8(checkertexts::kSearchReadFailed));
         return;
-    case LinesStatus::Ok:
+    case ReadStatus::Ok:
         for (const AnsiString &line : lines.Lines())
             AddWord(line);
         return;
@@ -183,12 +183,7 @@ void TForm2::FormClose()
     hide();
 }
 
-void TForm2::SetCheckerVisible(bool visible)
-{
-    setVisible(visible);
-}
-
-void TForm2::RaiseChecker()
+void TForm2::BringToFront()
 {
     if (!isVisible())
         return;

@@ -8,17 +8,16 @@
 #include <memory>
 #include <vector>
 
-#include "aalib/linelist.h"
 #include "checker/richedit.h"
 #include "checker/richview.h"
-#include "mainwindow/checkerlink.h"
 #include "platform/ansistring.h"
+#include "platform/notifier.h"
 #include "platform/outerboundswindow.h"
 #include "settings/settingswindow.h"
 
 // The checker window: a word list with tick boxes, and a text view in which the judge
 // shows bold red every character that occurs in a ticked word.
-class TForm2 : public QWidget, public OuterBoundsWindow<SettingsWindow>, public CheckerLink
+class TForm2 : public QWidget, public OuterBoundsWindow<SettingsWindow>
 {
 public:
     // `dir` is the executable directory (trailing separator); failures are reported to
@@ -48,10 +47,8 @@ public:
 
     // The window as the settings see it: outer bounds, through OuterBoundsWindow.
 
-    // What the main window does with this window.
-    SettingsWindow &CheckerBounds() override { return *this; }
-    void SetCheckerVisible(bool visible) override;
-    void RaiseChecker() override;
+    // Raises and activates the window when it is shown; a hidden one stays hidden.
+    void BringToFront();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

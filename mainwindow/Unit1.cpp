@@ -8,11 +8,13 @@
 #include <string>
 
 #include "mainwindow/texts.h"
-#include "platform/anchoring.h"
 #include "platform/codepage.h"
+#include "platform/designedwindow.h"
+#include "platform/edgelayout.h"
+#include "platform/messagebox.h"
 #include "platform/qtext.h"
-#include "platform/windowfont.h"
-#include "settings/notices.h"
+#include "platform/screen.h"
+#include "platform/stayontop.h"
 #include "settings/settings.h"
 
 namespace {
@@ -62,8 +64,8 @@ TForm1::~TForm1()
 
 void TForm1::CreateControls()
 {
-    auto *layout = new AnchorLayout(this, kDesignedClient);
-    const Anchors all = Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom;
+    auto *layout = new EdgeLayout(this, kDesignedClient);
+    const Edges all = Edge::Left | Edge::Top | Edge::Right | Edge::Bottom;
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
@@ -74,32 +76,31 @@ void TForm1::CreateControls()
     layout->Place(Memo1, {176, 0, 463, 262}, all);
     FView = std::make_unique<AAView>(Memo1);
 
-    auto button = [&](const char *caption, QRect rect, Anchors anchors) {
+    auto button = [&](const char *caption, QRect rect, Edges edges) {
         auto *b = new QPushButton(Utf8(caption), this);
         b->setAutoDefault(false);
-        layout->Place(b, rect, anchors);
+        layout->Place(b, rect, edges);
         return b;
     };
-    Button1 = button("<<", {176, 269, 57, 25}, Anchor::Left | Anchor::Bottom);
-    Button2 = button("<", {240, 269, 57, 25}, Anchor::Left | Anchor::Bottom);
-    Button3 = button(">", {518, 269, 57, 25}, Anchor::Right | Anchor::Bottom);
-    Button4 = button(">>", {582, 269, 57, 25}, Anchor::Right | Anchor::Bottom);
+    Button1 = button(texts::kButton1, {176, 269, 57, 25}, Edge::Left | Edge::Bottom);
+    Button2 = button(texts::kButton2, {240, 269, 57, 25}, Edge::Left | Edge::Bottom);
+    Button3 = button(texts::kButton3, {518, 269, 57, 25}, Edge::Right | Edge::Bottom);
+    Button4 = button(texts::kButton4, {582, 269, 57, 25}, Edge::Right | Edge::Bottom);
 
     GroupBox1 = new QGroupBox(Utf8(texts::kGroupBox1), this);
-    layout->Place(GroupBox1, {0, 0, 173, 201}, Anchor::Left | Anchor::Top | Anchor::Bottom);
+    layout->Place(GroupBox1, {0, 0, 173, 201}, Edge::Left | Edge::Top | Edge::Bottom);
 
-    Button5 =
-        button("ClipBoard", {304, 269, 207, 25}, Anchor::Left | Anchor::Right | Anchor::Bottom);
+    Button5 = button(texts::kButton5, {304, 269, 207, 25}, Edge::Left | Edge::Right | Edge::Bottom);
 
     GroupBox2 = new QGroupBox(Utf8(texts::kGroupBox2), this);
-    layout->Place(GroupBox2, {0, 208, 173, 87}, Anchor::Left | Anchor::Bottom);
+    layout->Place(GroupBox2, {0, 208, 173, 87}, Edge::Left | Edge::Bottom);
     CheckBox1 = new TCheckBox(Utf8(texts::kCheckBox1), GroupBox2);
     CheckBox1->setGeometry(9, 20, 152, 17);
     CheckBox2 = new TCheckBox(Utf8(texts::kCheckBox2), GroupBox2);
     CheckBox2->setGeometry(10, 48, 135, 17);
 
     CreateStatusBar();
-    layout->Place(StatusBar1, {0, 300, 643, 18}, Anchor::Left | Anchor::Right | Anchor::Bottom);
+    layout->Place(StatusBar1, {0, 300, 643, 18}, Edge::Left | Edge::Right | Edge::Bottom);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kNoticeMs);
@@ -206,12 +207,12 @@ void TForm1::FormDestroy()
 {
     FixedBounds defaults; // what the checker's settings give, while no checker exists
     SettingsWindow *checker = &defaults;
-    if (FChecker == nullptr)
-        LoadCheckerSettings(FDir, defaults, *this);
     if (FChecker != nullptr)
         checker = &FChecker->CheckerBounds();
+    else
+        LoadCheckerSettings(FDir, defaults, *this);
     if (!SaveSettings(FDir, *this, *checker))
-        ShowMessageOK(this, Utf8(texts::kCaption), Utf8(notices::kSettingsSaveFailed));
+        ShowMessageOK(this, Utf8(texts::kCaption), Utf8(texts::kSettingsSaveFailed));
     FreeAnchorEdits();
 }
 

@@ -11,13 +11,13 @@
 #include <memory>
 
 #include "aalib/aalibrary.h"
-#include "aalib/anchors.h"
+#include "aalib/replynumbers.h"
 #include "mainwindow/aaview.h"
 #include "mainwindow/checkerlink.h"
 #include "platform/labelededit.h"
+#include "platform/notifier.h"
 #include "platform/outerboundswindow.h"
 #include "platform/releasecheckbox.h"
-#include "platform/toplevel.h"
 #include "settings/settingswindow.h"
 
 // The main window: one AA at a time, the paging buttons, the reply-number fields, the

@@ -7,6 +7,11 @@ inline constexpr const char kGroupBox1[] = "レス番入力";
 inline constexpr const char kGroupBox2[] = "ウィンドウ設定";
 inline constexpr const char kCheckBox1[] = "常に前面表示";
 inline constexpr const char kCheckBox2[] = "ぴけらチェッカー起動";
+inline constexpr const char kButton1[] = "<<";
+inline constexpr const char kButton2[] = "<";
+inline constexpr const char kButton3[] = ">";
+inline constexpr const char kButton4[] = ">>";
+inline constexpr const char kButton5[] = "ClipBoard";
 inline constexpr const char kNotFound[] = "定義ファイル \"zubrik.txt\" が見つかりません";
 inline constexpr const char kHintButton1[] = "10AA戻る";
 inline constexpr const char kHintButton2[] = "1AA戻る";
@@ -19,4 +24,6 @@ inline constexpr const char kWarningText[] = "入力されていないアンカ�
 inline constexpr const char kYes[] = "はい(&Y)";
 inline constexpr const char kNo[] = "いいえ(&N)";
 inline constexpr const char kCopied[] = "ぴけら";
+// Shown in a message box when SaveSettings reports failure.
+inline constexpr const char kSettingsSaveFailed[] = "環境設定ファイルを保存できません";
 } // namespace texts

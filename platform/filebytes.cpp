@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <memory>
 
-namespace {
+#include "platform/testseams.h"
 
-std::optional<std::size_t> g_failAfter;
+namespace {
 
 constexpr std::size_t kChunkSize = 256 * 1024;
 
@@ -41,11 +41,6 @@ bool FileExists(const AnsiString &path)
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-void SetReadFailureAfterBytesForTesting(std::optional<std::size_t> bytes)
-{
-    g_failAfter = bytes;
-}
-
 ReadStatus ReadFileChunks(const AnsiString &path,
                           const std::function<void(std::string_view)> &chunk)
 {
@@ -73,10 +68,10 @@ ReadStatus ReadFileChunks(const AnsiString &path,
     std::size_t delivered = 0;
     for (;;) {
         std::size_t want = kChunkSize;
-        if (g_failAfter) {
-            if (delivered >= *g_failAfter)
+        if (const std::optional<std::size_t> failAfter = testseams::ReadFailureAfterBytes()) {
+            if (delivered >= *failAfter)
                 return ReadStatus::Failed;
-            want = std::min(want, *g_failAfter - delivered);
+            want = std::min(want, *failAfter - delivered);
         }
         const ssize_t n = read(fd.get(), buffer.get(), want);
         if (n < 0) {

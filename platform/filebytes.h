@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string_view>
 
 #include "platform/ansistring.h"
@@ -21,7 +20,3 @@ ReadStatus ReadFileChunks(const AnsiString &path,
 
 // Reads a whole (small) file into `out`; same statuses as ReadFileChunks.
 ReadStatus ReadWholeFile(const AnsiString &path, AnsiString &out);
-
-// Test seam: after this many bytes have been delivered, every read of any file fails.
-// std::nullopt turns it off again.
-void SetReadFailureAfterBytesForTesting(std::optional<std::size_t> bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/toplevel.h"
+#include "platform/outerbounds.h"
+#include "platform/screen.h"
 
 // Implements a window interface of outer bounds and screen size (`Base`, such as the
 // settings' view of a window) over a top-level window's OuterBounds, so that every window

@@ -11,10 +11,9 @@
 
 #include "platform/codepage.h"
 #include "platform/filebytes.h"
+#include "platform/testseams.h"
 
 namespace {
-
-std::optional<int> g_failUpdate;
 
 bool IsBlank(char c)
 {
@@ -364,19 +363,10 @@ ProfileLoadStatus LoadPrivateProfile(const AnsiString &path, PrivateProfile &out
     return bytes.empty() ? ProfileLoadStatus::NoContent : ProfileLoadStatus::Failed;
 }
 
-void SetProfileWriteFailureForTesting(std::optional<int> update)
-{
-    g_failUpdate = update;
-}
-
 bool WritePrivateProfileString(const AnsiString &path, std::string_view section,
                                std::string_view key, std::string_view value)
 {
-    bool failPartWay = false;
-    if (g_failUpdate && --*g_failUpdate <= 0) {
-        failPartWay = true;
-        g_failUpdate.reset();
-    }
+    const bool failPartWay = testseams::TakeProfileWriteFailure();
     try {
         if (Trim(section).empty() || Trim(key).empty() || HasLineBreak(section) ||
             HasLineBreak(key) || HasLineBreak(value))

@@ -59,7 +59,3 @@ ProfileLoadStatus LoadPrivateProfile(const AnsiString &path, PrivateProfile &out
 // names and values holding a line break are refused.
 bool WritePrivateProfileString(const AnsiString &path, std::string_view section,
                                std::string_view key, std::string_view value);
-
-// Test seam: the `update`-th call of WritePrivateProfileString from now (1 = the next one)
-// fails part-way through writing its new file, as on a full disk. nullopt turns it off.
-void SetProfileWriteFailureForTesting(std::optional<int> update);

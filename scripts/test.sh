@@ -10,6 +10,7 @@ ZUBRIK_BUILD_DIR=$build bash "$root/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure -j 2
 
 asan=$root/build-asan
-ZUBRIK_BUILD_DIR=$asan bash "$root/scripts/build.sh" -DZUBRIK_SANITIZE=ON -DZUBRIK_BENCH=OFF
+ZUBRIK_BUILD_DIR=$asan ZUBRIK_BUILD_TARGET=zubrik_rules_tests \
+  bash "$root/scripts/build.sh" -DZUBRIK_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$asan" --output-on-failure -L rules -j 2

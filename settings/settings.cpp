@@ -7,8 +7,8 @@
 
 #include "platform/codepage.h"
 #include "platform/filebytes.h"
+#include "platform/notices.h"
 #include "platform/privateprofile.h"
-#include "settings/notices.h"
 
 namespace {
 
@@ -114,27 +114,39 @@ void ApplyFreshBounds(SettingsWindow &window, int height, int width)
     window.SetLeft(CentredLeft(window));
 }
 
-// The no-file column, else the file's values through `fromFile`, guarded as one sequence.
-// Failed means a read broke off part-way, which is reported; a file whose content cannot
-// be obtained at all (NoContent) reads as an empty one, every key on its default, silently.
+// The no-file column, else the file's values through `fromFile`. False when a read broke
+// off part-way; a file whose content cannot be obtained at all (NoContent) reads as an
+// empty one, every key on its default, silently.
+template <class FromFile>
+bool ApplyBounds(const AnsiString &dir, SettingsWindow &window, int height, int width,
+                 FromFile &&fromFile)
+{
+    const AnsiString path = dir + kSettingsFileName;
+    if (!FileExists(path)) {
+        ApplyFreshBounds(window, height, width);
+        return true;
+    }
+    PrivateProfile ini;
+    if (LoadPrivateProfile(path, ini) == ProfileLoadStatus::Failed)
+        return false;
+    fromFile(ini);
+    return true;
+}
+
+// ApplyBounds guarded as one sequence: a failed read and a window refusing a value are
+// one failure, reported once, with what was applied until then left in place.
 template <class FromFile>
 void LoadBounds(const AnsiString &dir, SettingsWindow &window, int height, int width,
                 Notifier &notifier, FromFile &&fromFile)
 {
+    bool applied = false;
     try {
-        const AnsiString path = dir + kSettingsFileName;
-        if (!FileExists(path)) {
-            ApplyFreshBounds(window, height, width);
-            return;
-        }
-        PrivateProfile ini;
-        if (LoadPrivateProfile(path, ini) != ProfileLoadStatus::Failed) {
-            fromFile(ini);
-            return;
-        }
+        applied = ApplyBounds(dir, window, height, width, fromFile);
     } catch (...) {
+        applied = false;
     }
-    notifier.ShowNotice(AnsiFromUtf8(notices::kSettingsReadFailed));
+    if (!applied)
+        notifier.ShowNotice(AnsiFromUtf8(notices::kSettingsReadFailed));
 }
 
 } // namespace

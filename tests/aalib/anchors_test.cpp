@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "aalib/anchors.h"
-#include "aalib/notices.h"
+#include "aalib/replynumbers.h"
+#include "platform/notices.h"
 #include "platform/codepage.h"
 #include "support/fakefields.h"
-#include "support/readfailure.h"
+#include "support/failureseams.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "aalib/aalibrary.h"
-#include "aalib/notices.h"
+#include "platform/notices.h"
 #include "platform/codepage.h"
-#include "support/readfailure.h"
+#include "support/failureseams.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
@@ -273,13 +273,13 @@ TEST(SearchWordLines, SplitAsTheDefinitionFileIs)
     const std::string pikera = AnsiFromUtf8("ぴけら");
     dir.Write("search.txt", "abc\r\n\r\n def \r" + pikera + "\n");
     VectorLineList lines({pikera});
-    EXPECT_EQ(ReadFileLines(dir.File("search.txt"), lines), LinesStatus::Ok);
+    EXPECT_EQ(ReadFileLines(dir.File("search.txt"), lines), ReadStatus::Ok);
     EXPECT_EQ(lines.Lines(), (Lines{pikera, "abc", "", " def ", pikera}));
-    EXPECT_EQ(ReadFileLines(dir.File("missing.txt"), lines), LinesStatus::Missing);
+    EXPECT_EQ(ReadFileLines(dir.File("missing.txt"), lines), ReadStatus::Missing);
     {
         ScopedReadFailure failure(3);
         VectorLineList none;
-        EXPECT_EQ(ReadFileLines(dir.File("search.txt"), none), LinesStatus::Failed);
+        EXPECT_EQ(ReadFileLines(dir.File("search.txt"), none), ReadStatus::Failed);
         EXPECT_EQ(none.Count(), 0) << "lines arrive only after the whole file was read";
     }
 }
@@ -303,7 +303,7 @@ TEST(SearchWordLines, Utf8FileGivesCodePageWords)
         SCOPED_TRACE(row.name);
         dir.Write("search.txt", row.file);
         VectorLineList lines;
-        EXPECT_EQ(ReadFileLines(dir.File("search.txt"), lines), LinesStatus::Ok);
+        EXPECT_EQ(ReadFileLines(dir.File("search.txt"), lines), ReadStatus::Ok);
         EXPECT_EQ(lines.Lines(),
                   (Lines{"\x82\xd2\x82\xaf\x82\xe7", " \xb1 ", "", "\x81\x60", "&#x1F600;"}));
     }

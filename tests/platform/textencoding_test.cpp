@@ -5,7 +5,7 @@
 
 #include "platform/textencoding.h"
 #include "platform/textfile.h"
-#include "support/readfailure.h"
+#include "support/failureseams.h"
 #include "support/tempdir.h"
 
 namespace {

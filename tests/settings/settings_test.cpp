@@ -13,9 +13,8 @@
 
 #include "platform/codepage.h"
 #include "platform/privateprofile.h"
-#include "settings/notices.h"
-#include "writefailure.h"
-#include "support/readfailure.h"
+#include "platform/notices.h"
+#include "support/failureseams.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "aalib/anchors.h"
+#include "aalib/replynumbers.h"
 
 // Twenty fields as plain strings, labelled "1" to "20" unless a test says otherwise.
 class FakeFields final : public AnchorFields

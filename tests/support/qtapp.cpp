@@ -1,4 +1,5 @@
-// One QApplication for a whole widget test binary, made before the first test runs.
+// main() of every widget test binary: one QApplication for the whole binary, made before
+// the first test runs (and not at all when the tests are only listed).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +28,11 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
-const auto *const kRegistered = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 } // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+    return RUN_ALL_TESTS();
+}

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "aalib/linelist.h"
+#include "platform/notifier.h"
 
 // Keeps every notice, so a test can say exactly what the user was told.
 class RecordingNotifier final : public Notifier

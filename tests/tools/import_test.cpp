@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "aalib/aalibrary.h"
-#include "support/readfailure.h"
+#include "support/failureseams.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
-#include "tools/import/cli.h"
+#include "import/cli.h"
 
 namespace {
 

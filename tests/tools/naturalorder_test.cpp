@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/import/naturalorder.h"
+#include "import/naturalorder.h"
 
 namespace {
 

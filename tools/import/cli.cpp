@@ -1,4 +1,4 @@
-#include "tools/import/cli.h"
+#include "cli.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,12 +13,13 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "aalib/aalibrary.h"
 #include "aalib/linesplitter.h"
 #include "platform/textfile.h"
-#include "tools/import/importer.h"
-#include "tools/import/naturalorder.h"
+#include "importer.h"
+#include "naturalorder.h"
 
 namespace fs = std::filesystem;
 
@@ -440,12 +441,17 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
         }
     }
     bar.SetTotals(total, files.size());
+    std::vector<std::string> paths;
+    paths.reserve(files.size());
+    for (const InputFile &f : files)
+        paths.push_back(f.path);
     std::uintmax_t done = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        importer.ImportFile(files[i].path, FormatOf(files[i].path));
-        done += files[i].size;
-        bar.Update(done, i + 1, importer.Counts().aas, i + 1 == files.size());
-    }
+    // Reading and converting run on the cores there are, the output in input order.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    importer.ImportFiles(paths, threads, [&](std::size_t added) {
+        done += files[added - 1].size;
+        bar.Update(done, added, importer.Counts().aas, added == files.size());
+    });
     bar.Clear();
 
     const ImportCounts &c = importer.Counts();

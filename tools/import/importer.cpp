@@ -1,7 +1,13 @@
-#include "tools/import/importer.h"
+#include "importer.h"
 
 #include <algorithm>
 #include <cctype>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "aalib/aalibrary.h"
@@ -60,6 +66,146 @@ bool IsBlankLine(std::string_view line)
     return true;
 }
 
+namespace {
+
+// The state of reading one file.
+class FileReader
+{
+public:
+    FileReader(const std::string &path, InputFormat format, bool titles)
+        : format_(format), titles_(titles)
+    {
+        result_.path = path;
+    }
+
+    FileResult Read()
+    {
+        LineSplitter splitter;
+        const auto onLine = [this](std::string_view line) {
+            ++lineNo_;
+            HandleLine(line);
+        };
+        TextFileInfo info;
+        const ReadStatus status = ReadTextChunks(
+            result_.path,
+            [&](std::string_view chunk) {
+                result_.bytes += chunk.size();
+                splitter.Feed(chunk, onLine);
+            },
+            &info);
+        if (status != ReadStatus::Ok) {
+            FileResult failed;
+            failed.path = std::move(result_.path);
+            failed.why = status == ReadStatus::Missing ? "no such file" : "cannot be read";
+            return failed;
+        }
+        splitter.Finish(onLine);
+        EndAA();
+        if (splitter.Stopped())
+            Warn(0, "a NUL byte ends the text after line " + std::to_string(lineNo_) +
+                        "; the rest is left out");
+        if (info.counts.invalid != 0)
+            Warn(0, std::to_string(info.counts.invalid) +
+                        " invalid UTF-8 sequence(s) taken as U+FFFD (&#xFFFD;)");
+        result_.read = true;
+        result_.references = info.counts.references;
+        return std::move(result_);
+    }
+
+private:
+    void Warn(long line, std::string message)
+    {
+        result_.warnings.push_back({result_.path, line, std::move(message)});
+    }
+
+    void HandleLine(std::string_view line)
+    {
+        switch (format_) {
+        case InputFormat::Mlt:
+            if (line.starts_with(kSplit)) {
+                EndAA();
+                return;
+            }
+            break;
+        case InputFormat::Ast:
+            if (line.starts_with(kAstHeader)) {
+                EndAA();
+                if (titles_) {
+                    std::string_view name = line.substr(kAstHeader.size());
+                    if (name.ends_with(']'))
+                        name.remove_suffix(1);
+                    if (!name.empty())
+                        AddLine(name);
+                }
+                return;
+            }
+            break;
+        case InputFormat::Txt:
+            if (IsSeparator(line)) {
+                EndAA();
+                return;
+            }
+            break;
+        }
+        AddLine(line);
+    }
+
+    void AddLine(std::string_view line)
+    {
+        if (IsBlankLine(line)) {
+            blanks_.emplace_back(line); // kept only if a line with ink follows in this AA
+            return;
+        }
+        AnsiString &out = result_.text;
+        if (!started_) {
+            started_ = true;
+            if (result_.aas++ != 0) {
+                out.append(kSeparator);
+                out.append(kCrLf);
+            }
+        }
+        for (const AnsiString &blank : blanks_) {
+            out.append(blank);
+            out.append(kCrLf);
+        }
+        blanks_.clear();
+        out.append(line);
+        if (IsSeparator(line)) {
+            // Kept inside its AA: one full-width space makes it an ordinary line.
+            out.append(kFullWidthSpace);
+            Warn(lineNo_, "a line of 38 hyphens inside an AA; kept with a full-width space");
+        }
+        out.append(kCrLf);
+    }
+
+    void EndAA()
+    {
+        blanks_.clear();
+        started_ = false;
+    }
+
+    InputFormat format_;
+    bool titles_;
+    FileResult result_;
+    long lineNo_ = 0;
+    bool started_ = false;           // the current AA has a line that is not blank
+    std::vector<AnsiString> blanks_; // blank lines not yet known to be inside the AA
+};
+
+} // namespace
+
+FileResult ReadCollectionFile(const std::string &path, InputFormat format, bool titles)
+{
+    try {
+        return FileReader(path, format, titles).Read();
+    } catch (const std::exception &) {
+        FileResult failed; // out of memory
+        failed.path = path;
+        failed.why = "cannot be read: out of memory";
+        return failed;
+    }
+}
+
 Importer::Importer(Sink sink, Warn warn, bool titles, bool separatorFirst)
     : sink_(std::move(sink)), warn_(std::move(warn)), titles_(titles),
       separatorBeforeNext_(separatorFirst)
@@ -78,127 +224,85 @@ void Importer::ReportUnreadable(const std::string &path, const std::string &why)
     ReportWarning({path, 0, why});
 }
 
-bool Importer::ImportFile(const std::string &path, InputFormat format)
+bool Importer::Add(FileResult result)
 {
-    file_ = &path;
-    lineNo_ = 0;
-    out_.clear();
-    fileAAs_ = 0;
-    fileWarnings_.clear();
-    started_ = false;
-    blanks_.clear();
-    const bool separatorBefore = separatorBeforeNext_;
-
-    LineSplitter splitter;
-    std::size_t bytes = 0;
-    const auto onLine = [this, format](std::string_view line) {
-        ++lineNo_;
-        HandleLine(line, format);
-    };
-    TextFileInfo info;
-    const ReadStatus status = ReadTextChunks(
-        path,
-        [&](std::string_view chunk) {
-            bytes += chunk.size();
-            splitter.Feed(chunk, onLine);
-        },
-        &info);
-    if (status != ReadStatus::Ok) {
-        separatorBeforeNext_ = separatorBefore;
-        out_.clear();
-        file_ = nullptr;
-        ReportUnreadable(path, status == ReadStatus::Missing ? "no such file" : "cannot be read");
+    if (!result.read) {
+        ReportUnreadable(result.path, result.why);
         return false;
     }
-    splitter.Finish(onLine);
-    EndAA();
-    if (splitter.Stopped())
-        fileWarnings_.push_back({path, 0,
-                                 "a NUL byte ends the text after line " + std::to_string(lineNo_) +
-                                     "; the rest is left out"});
-    if (info.counts.invalid != 0)
-        fileWarnings_.push_back({path, 0,
-                                 std::to_string(info.counts.invalid) +
-                                     " invalid UTF-8 sequence(s) taken as U+FFFD (&#xFFFD;)"});
-    for (ImportWarning &w : fileWarnings_)
+    for (ImportWarning &w : result.warnings)
         ReportWarning(std::move(w));
-    fileWarnings_.clear();
-    sink_(out_);
-    out_.clear();
+    if (result.aas != 0) {
+        if (separatorBeforeNext_) {
+            sink_(kSeparator);
+            sink_(kCrLf);
+        }
+        sink_(result.text);
+        separatorBeforeNext_ = true;
+    }
     ++counts_.files;
-    counts_.aas += fileAAs_;
-    counts_.references += info.counts.references;
-    counts_.bytes += bytes;
-    file_ = nullptr;
+    counts_.aas += result.aas;
+    counts_.references += result.references;
+    counts_.bytes += result.bytes;
     return true;
 }
 
-void Importer::HandleLine(std::string_view line, InputFormat format)
+bool Importer::ImportFile(const std::string &path, InputFormat format)
 {
-    switch (format) {
-    case InputFormat::Mlt:
-        if (line.starts_with(kSplit)) {
-            EndAA();
-            return;
-        }
-        break;
-    case InputFormat::Ast:
-        if (line.starts_with(kAstHeader)) {
-            EndAA();
-            if (titles_) {
-                std::string_view name = line.substr(kAstHeader.size());
-                if (name.ends_with(']'))
-                    name.remove_suffix(1);
-                if (!name.empty())
-                    AddLine(name);
-            }
-            return;
-        }
-        break;
-    case InputFormat::Txt:
-        if (IsSeparator(line)) {
-            EndAA();
-            return;
-        }
-        break;
-    }
-    AddLine(line);
+    return Add(ReadCollectionFile(path, format, titles_));
 }
 
-void Importer::AddLine(std::string_view line)
+void Importer::ImportFiles(const std::vector<std::string> &paths, unsigned threads,
+                           const std::function<void(std::size_t)> &progress)
 {
-    if (IsBlankLine(line)) {
-        blanks_.emplace_back(line); // kept only if a line with ink follows in this AA
+    const std::size_t n = paths.size();
+    if (threads <= 1 || n < 2) {
+        for (std::size_t i = 0; i < n; ++i) {
+            ImportFile(paths[i], FormatOf(paths[i]));
+            progress(i + 1);
+        }
         return;
     }
-    if (!started_) {
-        started_ = true;
-        ++fileAAs_;
-        if (separatorBeforeNext_) {
-            out_.append(kSeparator);
-            out_.append(kCrLf);
+    // Readers take the files in turn and may run this many files ahead of the output.
+    constexpr std::size_t kAhead = 64;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::optional<FileResult>> slots(n);
+    std::size_t added = 0; // under the mutex
+    std::atomic<std::size_t> next{0};
+    const auto reader = [&] {
+        for (;;) {
+            const std::size_t i = next++;
+            if (i >= n)
+                return;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return i < added + kAhead; });
+            }
+            FileResult r = ReadCollectionFile(paths[i], FormatOf(paths[i]), titles_);
+            {
+                std::lock_guard lock(mutex);
+                slots[i] = std::move(r);
+            }
+            changed.notify_all();
         }
+    };
+    std::vector<std::thread> readers;
+    for (unsigned t = 0; t < threads; ++t)
+        readers.emplace_back(reader);
+    for (std::size_t i = 0; i < n; ++i) {
+        FileResult r;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return slots[i].has_value(); });
+            r = std::move(*slots[i]);
+            slots[i].reset();
+            added = i + 1;
+        }
+        changed.notify_all();
+        Add(std::move(r));
+        progress(i + 1);
     }
-    for (const AnsiString &blank : blanks_) {
-        out_.append(blank);
-        out_.append(kCrLf);
-    }
-    blanks_.clear();
-    out_.append(line);
-    if (IsSeparator(line)) {
-        // Kept inside its AA: one full-width space makes it an ordinary line.
-        out_.append(kFullWidthSpace);
-        fileWarnings_.push_back(
-            {*file_, lineNo_, "a line of 38 hyphens inside an AA; kept with a full-width space"});
-    }
-    out_.append(kCrLf);
-}
-
-void Importer::EndAA()
-{
-    blanks_.clear();
-    if (started_) {
-        started_ = false;
-        separatorBeforeNext_ = true;
-    }
+    for (std::thread &t : readers)
+        t.join();
 }

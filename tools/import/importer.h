@@ -42,19 +42,42 @@ struct ImportCounts
 // Whether a line holds nothing but spaces, tabs and full-width spaces.
 bool IsBlankLine(std::string_view line);
 
+// One input file read into definition-file text: its AAs with the separator between
+// them (none before the first, none after the last), CR LF after every line.
+struct FileResult
+{
+    std::string path;
+    bool read = false; // false: it could not be read, and nothing of it is kept
+    std::string why;   // when it could not be read
+    AnsiString text;
+    std::size_t aas = 0;
+    std::size_t references = 0;
+    std::size_t bytes = 0;
+    std::vector<ImportWarning> warnings;
+};
+
+// Reads one file, its encoding decided on its own. `titles`: an AST header's name becomes
+// the AA's first line. Safe to run on several threads at once.
+FileResult ReadCollectionFile(const std::string &path, InputFormat format, bool titles);
+
+// Puts the files' AAs together, in order, into one output.
 class Importer
 {
 public:
     using Sink = std::function<void(std::string_view)>;
     using Warn = std::function<void(const ImportWarning &)>;
 
-    // `titles`: an AST header's name becomes the AA's first line. `separatorFirst`: the
-    // output already holds AAs that end without a separator line.
+    // `separatorFirst`: the output already holds AAs that end without a separator line.
     Importer(Sink sink, Warn warn, bool titles, bool separatorFirst = false);
 
-    // Adds the AAs of one file, its encoding decided on its own. A file that cannot be
-    // read adds nothing (not even the AAs read before the failure) and is reported.
+    // Adds the AAs of one file; false (it is reported) when it could not be read.
     bool ImportFile(const std::string &path, InputFormat format);
+    // Adds every file, in order, reading them on `threads` threads; `progress` is called
+    // with the number of files added after each one.
+    void ImportFiles(const std::vector<std::string> &paths, unsigned threads,
+                     const std::function<void(std::size_t)> &progress);
+    // Adds a file that was read.
+    bool Add(FileResult result);
     // Reports an input that is not there or cannot be listed, as an unreadable one.
     void ReportUnreadable(const std::string &path, const std::string &why);
     // Reports something about the run as a whole.
@@ -63,22 +86,9 @@ public:
     const ImportCounts &Counts() const { return counts_; }
 
 private:
-    void HandleLine(std::string_view line, InputFormat format);
-    void AddLine(std::string_view line);
-    void EndAA();
-
     Sink sink_;
     Warn warn_;
     bool titles_;
     bool separatorBeforeNext_;
     ImportCounts counts_;
-
-    // The file being read.
-    const std::string *file_ = nullptr;
-    long lineNo_ = 0;
-    AnsiString out_; // its AAs, handed on once the whole file was read
-    std::size_t fileAAs_ = 0;
-    std::vector<ImportWarning> fileWarnings_; // reported once the whole file was read
-    bool started_ = false;                    // the current AA has a line that is not blank
-    std::vector<AnsiString> blanks_;          // blank lines not yet known to be inside the AA
 };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/import/cli.h"
+#include "cli.h"
 
 int main(int argc, char **argv)
 {

@@ -1,4 +1,4 @@
-#include "tools/import/naturalorder.h"
+#include "naturalorder.h"
 
 namespace {
 

@@ -20,8 +20,9 @@
 #include "checker/Unit2.h"
 #include "platform/codepage.h"
 #include "platform/qtext.h"
-#include "platform/toplevel.h"
-#include "support/readfailure.h"
+#include "platform/screen.h"
+#include "platform/stayontop.h"
+#include "support/failureseams.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
@@ -231,7 +232,7 @@ TEST(CheckerWindow, DesignedControlsCaptionAndFont)
     EXPECT_EQ(f.CheckListBox1->visualItemRect(f.CheckListBox1->item(0)).height(), 12);
 }
 
-TEST(CheckerWindow, DesignedPlacesAndAnchorsOnResize)
+TEST(CheckerWindow, DesignedPlacesAndEdgesOnResize)
 {
     Checker c;
     TForm2 &f = *c.form;
@@ -296,7 +297,6 @@ TEST(CheckerWindow, GeometryFromTheSettingsFile)
         EXPECT_EQ(c.form->Width(), 500);
         EXPECT_EQ(c.form->Top(), 10);
         EXPECT_EQ(c.form->Left(), 20);
-        EXPECT_EQ(&c.form->CheckerBounds(), static_cast<SettingsWindow *>(c.form.get()));
     }
     {
         SCOPED_TRACE("no settings file: centred");
@@ -621,20 +621,20 @@ TEST(CheckerClose, UnticksTheBoxHidesAndKeepsEverything)
 {
     Checker c;
     c.checkBox2.setChecked(true);
-    c.form->SetCheckerVisible(true);
+    c.form->setVisible(true);
     c.Tick({0});
     c.Paste(U("aぴb"));
     c.form->Button3Click();
     c.form->close();
     EXPECT_FALSE(c.form->isVisible());
     EXPECT_FALSE(c.checkBox2.isChecked());
-    c.form->SetCheckerVisible(true);
-    c.form->RaiseChecker();
+    c.form->setVisible(true);
+    c.form->BringToFront();
     EXPECT_TRUE(c.form->isVisible());
     EXPECT_EQ(c.form->View().ReadViewText(), AnsiFromUtf8("aぴb"));
     ExpectMarks(c, {1});
     EXPECT_EQ(c.form->CheckListBox1->item(0)->checkState(), Qt::Checked);
-    c.form->SetCheckerVisible(false);
+    c.form->setVisible(false);
     EXPECT_FALSE(c.form->isVisible());
 }
 
@@ -646,7 +646,7 @@ TEST(CheckerClose, WithoutABoxOnlyHides)
     form.show();
     form.close();
     EXPECT_FALSE(form.isVisible());
-    form.RaiseChecker(); // hidden: nothing to raise
+    form.BringToFront(); // hidden: nothing to raise
     EXPECT_FALSE(form.isVisible());
 }
 

@@ -12,8 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "writefailure.h"
-#include "support/readfailure.h"
+#include "support/failureseams.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
 

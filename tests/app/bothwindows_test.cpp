@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "app/checkeradapter.h"
 #include "checker/Unit2.h"
 #include "mainwindow/Unit1.h"
+#include "platform/stayontop.h"
+#include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -19,13 +22,15 @@ protected:
         dir.Write("zubrik.txt", ">>a\r\n" + std::string(38, '-') + "\r\nb\r\n");
         Form1 = std::make_unique<TForm1>(dir.Dir());
         Form2 = std::make_unique<TForm2>(dir.Dir(), *Form1, Form1->CheckBox2);
-        Form1->AttachChecker(Form2.get());
+        checker = std::make_unique<CheckerAdapter>(*Form2);
+        Form1->AttachChecker(checker.get());
         Form1->show();
     }
 
     TempDir dir;
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<CheckerAdapter> checker;
 };
 
 TEST_F(BothWindows, CheckBox2ShowsAndHidesTheCheckerByMouseAndSpace)
@@ -82,6 +87,22 @@ TEST_F(BothWindows, ClosingTheMainWindowHidesTheChecker)
     QTest::mouseClick(Form1->CheckBox2, Qt::LeftButton);
     Form1->close();
     EXPECT_FALSE(Form2->isVisible());
+}
+
+TEST(CheckerAdapter, GivesTheCheckersOwnBoundsAndShowsRaisesAndHidesIt)
+{
+    TempDir dir;
+    RecordingNotifier notices;
+    TForm2 form(dir.Dir(), notices, nullptr);
+    CheckerAdapter adapter(form);
+    EXPECT_EQ(&adapter.CheckerBounds(), static_cast<SettingsWindow *>(&form));
+    adapter.RaiseChecker();
+    EXPECT_FALSE(form.isVisible()) << "raising a hidden checker does not show it";
+    adapter.SetCheckerVisible(true);
+    adapter.RaiseChecker();
+    EXPECT_TRUE(form.isVisible());
+    adapter.SetCheckerVisible(false);
+    EXPECT_FALSE(form.isVisible());
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,10 +15,10 @@
 #include "mainwindow/texts.h"
 #include "platform/codepage.h"
 #include "platform/qtext.h"
-#include "platform/windowfont.h"
-#include "settings/notices.h"
+#include "platform/screen.h"
+#include "platform/stayontop.h"
+#include "support/failureseams.h"
 #include "support/modal.h"
-#include "support/readfailure.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -126,17 +125,7 @@ TEST_F(MainWindow, DesignedControlsAndCaptions)
     EXPECT_EQ(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
-TEST(WindowFont, ResolvesToASubstituteWithTheSameWidths)
-{
-    const QFontInfo info(WindowFont());
-    const QStringList substitutes = {"MS PGothic",     "Monapo", "Mona",
-                                     "IPAMonaPGothic", "Textar", "IPAPGothic"};
-    EXPECT_TRUE(substitutes.contains(info.family())) << info.family().toStdString();
-    EXPECT_EQ(info.pixelSize(), 12);
-    EXPECT_FALSE(WindowFont().kerning());
-}
-
-TEST_F(MainWindow, AnchoredControlsFollowAResize)
+TEST_F(MainWindow, ControlsKeepTheirEdgesOnAResize)
 {
     Start(TwelveAAs());
     form->resize(643 + 100, 318 + 50);

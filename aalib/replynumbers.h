@@ -1,17 +1,10 @@
 #pragma once
 
-#include <string_view>
-
 #include "aalib/aalibrary.h"
+#include "aalib/anchorrule.h"
 #include "aalib/linelist.h"
-
-inline constexpr int kMaxAnchorFields = 20;
-
-// An anchor starts at 0-based byte `p` when exactly two '>' stand there: a run of
-// one, three or more '>' holds no anchor.
-bool IsAnchorAt(std::string_view line, size_t p);
-int CountAnchorsInLine(std::string_view line);
-int CountAnchorsInLines(const LineList &lines);
+#include "platform/ansistring.h"
+#include "platform/notifier.h"
 
 // The reply-number fields as the rules see them. Fields are numbered 1 to 20 and
 // exist only once the main window has set itself up (FieldCount() is then 20).

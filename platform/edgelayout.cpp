@@ -1,35 +1,35 @@
-#include "platform/anchoring.h"
+#include "platform/edgelayout.h"
 
 #include <QEvent>
 
-AnchorLayout::AnchorLayout(QWidget *parent, QSize designedClient)
+EdgeLayout::EdgeLayout(QWidget *parent, QSize designedClient)
     : QObject(parent), parent_(parent), designedClient_(designedClient)
 {
     parent->installEventFilter(this);
 }
 
-void AnchorLayout::Place(QWidget *control, QRect designed, Anchors anchors)
+void EdgeLayout::Place(QWidget *control, QRect designed, Edges edges)
 {
-    items_.push_back({control, designed, anchors});
-    control->setGeometry(Arrange(designed, anchors, designedClient_, parent_->size()));
+    items_.push_back({control, designed, edges});
+    control->setGeometry(Arrange(designed, edges, designedClient_, parent_->size()));
 }
 
-QRect AnchorLayout::Arrange(QRect designed, Anchors anchors, QSize designedClient, QSize now)
+QRect EdgeLayout::Arrange(QRect designed, Edges edges, QSize designedClient, QSize now)
 {
     const int dw = now.width() - designedClient.width();
     const int dh = now.height() - designedClient.height();
     int left = designed.left();
     int width = designed.width();
-    if (anchors.testFlag(Anchor::Right)) {
-        if (anchors.testFlag(Anchor::Left))
+    if (edges.testFlag(Edge::Right)) {
+        if (edges.testFlag(Edge::Left))
             width += dw;
         else
             left += dw;
     }
     int top = designed.top();
     int height = designed.height();
-    if (anchors.testFlag(Anchor::Bottom)) {
-        if (anchors.testFlag(Anchor::Top))
+    if (edges.testFlag(Edge::Bottom)) {
+        if (edges.testFlag(Edge::Top))
             height += dh;
         else
             top += dh;
@@ -37,16 +37,16 @@ QRect AnchorLayout::Arrange(QRect designed, Anchors anchors, QSize designedClien
     return QRect(left, top, std::max(0, width), std::max(0, height));
 }
 
-bool AnchorLayout::eventFilter(QObject *watched, QEvent *event)
+bool EdgeLayout::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parent_ && event->type() == QEvent::Resize)
         Relayout();
     return QObject::eventFilter(watched, event);
 }
 
-void AnchorLayout::Relayout()
+void EdgeLayout::Relayout()
 {
     for (const Item &item : items_)
         item.control->setGeometry(
-            Arrange(item.designed, item.anchors, designedClient_, parent_->size()));
+            Arrange(item.designed, item.edges, designedClient_, parent_->size()));
 }

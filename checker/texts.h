@@ -1,0 +1,12 @@
+#pragma once
+
+// The checker window's fixed texts, exactly as the user reads them.
+namespace checkertexts {
+inline constexpr const char kCaption[] = "ぴけらチェッカー";
+inline constexpr const char kButton1[] = "クリア";
+inline constexpr const char kButton2[] = "貼り付け";
+inline constexpr const char kButton3[] = "判定";
+// The first word of the list, ahead of the search file's.
+inline constexpr const char kDefaultWord[] = "ぴけら";
+inline constexpr const char kSearchReadFailed[] = "検索ワード設定ファイルの読み出しに失敗しました";
+} // namespace checkertexts

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+#include <QWidget>
+
+// A top-level window's outer bounds (frame and caption included), as the settings keep
+// them. Until the window manager has framed the window its frame is unknown, so the
+// wanted outer size is kept and applied again once the frame is known: a run that
+// changes nothing then writes back what it read.
+class OuterBounds : public QObject
+{
+public:
+    explicit OuterBounds(QWidget *window);
+
+    int Height() const;
+    int Width() const;
+    int Top() const;
+    int Left() const;
+    void SetHeight(int height);
+    void SetWidth(int width);
+    void SetTop(int top);
+    void SetLeft(int left);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Apply();
+
+    QWidget *window_;
+    QRect wanted_; // outer rectangle asked for
+    QMargins applied_;
+    bool framed_ = false;
+};

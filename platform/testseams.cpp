@@ -1,0 +1,35 @@
+#include "platform/testseams.h"
+
+namespace {
+
+std::optional<std::size_t> g_readFailureAfter;
+std::optional<int> g_profileWriteFailure;
+
+} // namespace
+
+namespace testseams {
+
+void SetReadFailureAfterBytes(std::optional<std::size_t> bytes)
+{
+    g_readFailureAfter = bytes;
+}
+
+std::optional<std::size_t> ReadFailureAfterBytes()
+{
+    return g_readFailureAfter;
+}
+
+void SetProfileWriteFailure(std::optional<int> update)
+{
+    g_profileWriteFailure = update;
+}
+
+bool TakeProfileWriteFailure()
+{
+    if (!g_profileWriteFailure || --*g_profileWriteFailure > 0)
+        return false;
+    g_profileWriteFailure.reset();
+    return true;
+}
+
+} // namespace testseams

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+// The failures tests switch on to reach the file layer's error paths, all in this one
+// place; the program never sets them.
+namespace testseams {
+
+// After this many bytes have been delivered, every read of any file fails.
+// std::nullopt turns it off again.
+void SetReadFailureAfterBytes(std::optional<std::size_t> bytes);
+std::optional<std::size_t> ReadFailureAfterBytes();
+
+// The `update`-th private-profile update from now (1 = the next one) fails part-way
+// through writing its new file, as on a full disk. std::nullopt turns it off.
+void SetProfileWriteFailure(std::optional<int> update);
+// Counts one update; true when it is the one that must fail (the seam is then off).
+bool TakeProfileWriteFailure();
+
+} // namespace testseams

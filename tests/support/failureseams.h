@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "platform/testseams.h"
+
+// Makes every file read fail once `bytes` bytes were delivered, for one scope.
+class ScopedReadFailure
+{
+public:
+    explicit ScopedReadFailure(std::size_t bytes) { testseams::SetReadFailureAfterBytes(bytes); }
+    ~ScopedReadFailure() { testseams::SetReadFailureAfterBytes(std::nullopt); }
+    ScopedReadFailure(const ScopedReadFailure &) = delete;
+    ScopedReadFailure &operator=(const ScopedReadFailure &) = delete;
+};
+
+// Makes the `update`-th profile update from now fail part-way, for one scope.
+class ScopedWriteFailure
+{
+public:
+    explicit ScopedWriteFailure(int update) { testseams::SetProfileWriteFailure(update); }
+    ~ScopedWriteFailure() { testseams::SetProfileWriteFailure(std::nullopt); }
+    ScopedWriteFailure(const ScopedWriteFailure &) = delete;
+    ScopedWriteFailure &operator=(const ScopedWriteFailure &) = delete;
+};
