@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <thread>
 
 #include "aalib/aalibrary.h"
 #include "aalib/linesplitter.h"
@@ -225,8 +224,14 @@ public:
 
     void Write(std::string_view bytes)
     {
+        constexpr std::size_t kBuffer = 1u << 20;
+        if (bytes.size() >= kBuffer) { // large pieces go out without a copy
+            Flush();
+            WriteAll(bytes);
+            return;
+        }
         buffer_.append(bytes);
-        if (buffer_.size() >= (1u << 20))
+        if (buffer_.size() >= kBuffer)
             Flush();
     }
 
@@ -261,8 +266,14 @@ public:
 private:
     void Flush()
     {
-        const char *p = buffer_.data();
-        std::size_t left = buffer_.size();
+        WriteAll(buffer_);
+        buffer_.clear();
+    }
+
+    void WriteAll(std::string_view bytes)
+    {
+        const char *p = bytes.data();
+        std::size_t left = bytes.size();
         while (left > 0 && !failed_) {
             const ssize_t n = write(fd_, p, left);
             if (n < 0 && errno == EINTR)
@@ -275,7 +286,6 @@ private:
             p += n;
             left -= static_cast<std::size_t>(n);
         }
-        buffer_.clear();
     }
 
     std::string path_;
@@ -446,9 +456,7 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
     for (const InputFile &f : files)
         paths.push_back(f.path);
     std::uintmax_t done = 0;
-    // Reading and converting run on the cores there are, the output in input order.
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    importer.ImportFiles(paths, threads, [&](std::size_t added) {
+    importer.ImportFiles(paths, [&](std::size_t added) {
         done += files[added - 1].size;
         bar.Update(done, added, importer.Counts().aas, added == files.size());
     });

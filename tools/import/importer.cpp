@@ -2,12 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <atomic>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <vector>
 
 #include "aalib/aalibrary.h"
@@ -252,57 +247,11 @@ bool Importer::ImportFile(const std::string &path, InputFormat format)
     return Add(ReadCollectionFile(path, format, titles_));
 }
 
-void Importer::ImportFiles(const std::vector<std::string> &paths, unsigned threads,
+void Importer::ImportFiles(const std::vector<std::string> &paths,
                            const std::function<void(std::size_t)> &progress)
 {
-    const std::size_t n = paths.size();
-    if (threads <= 1 || n < 2) {
-        for (std::size_t i = 0; i < n; ++i) {
-            ImportFile(paths[i], FormatOf(paths[i]));
-            progress(i + 1);
-        }
-        return;
-    }
-    // Readers take the files in turn and may run this many files ahead of the output.
-    constexpr std::size_t kAhead = 64;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::optional<FileResult>> slots(n);
-    std::size_t added = 0; // under the mutex
-    std::atomic<std::size_t> next{0};
-    const auto reader = [&] {
-        for (;;) {
-            const std::size_t i = next++;
-            if (i >= n)
-                return;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return i < added + kAhead; });
-            }
-            FileResult r = ReadCollectionFile(paths[i], FormatOf(paths[i]), titles_);
-            {
-                std::lock_guard lock(mutex);
-                slots[i] = std::move(r);
-            }
-            changed.notify_all();
-        }
-    };
-    std::vector<std::thread> readers;
-    for (unsigned t = 0; t < threads; ++t)
-        readers.emplace_back(reader);
-    for (std::size_t i = 0; i < n; ++i) {
-        FileResult r;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return slots[i].has_value(); });
-            r = std::move(*slots[i]);
-            slots[i].reset();
-            added = i + 1;
-        }
-        changed.notify_all();
-        Add(std::move(r));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        ImportFile(paths[i], FormatOf(paths[i]));
         progress(i + 1);
     }
-    for (std::thread &t : readers)
-        t.join();
 }

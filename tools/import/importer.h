@@ -57,7 +57,7 @@ struct FileResult
 };
 
 // Reads one file, its encoding decided on its own. `titles`: an AST header's name becomes
-// the AA's first line. Safe to run on several threads at once.
+// the AA's first line.
 FileResult ReadCollectionFile(const std::string &path, InputFormat format, bool titles);
 
 // Puts the files' AAs together, in order, into one output.
@@ -72,9 +72,9 @@ public:
 
     // Adds the AAs of one file; false (it is reported) when it could not be read.
     bool ImportFile(const std::string &path, InputFormat format);
-    // Adds every file, in order, reading them on `threads` threads; `progress` is called
-    // with the number of files added after each one.
-    void ImportFiles(const std::vector<std::string> &paths, unsigned threads,
+    // Adds every file, in order; `progress` is called with the number of files added
+    // after each one.
+    void ImportFiles(const std::vector<std::string> &paths,
                      const std::function<void(std::size_t)> &progress);
     // Adds a file that was read.
     bool Add(FileResult result);
