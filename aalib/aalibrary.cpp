@@ -7,6 +7,7 @@
 #include "aalib/linesplitter.h"
 #include "platform/codepage.h"
 #include "platform/notices.h"
+#include "platform/textfile.h"
 
 bool IsSeparator(std::string_view line)
 {
@@ -15,14 +16,14 @@ bool IsSeparator(std::string_view line)
 
 namespace {
 
-// Runs onLine over every line of the file at `path`, streaming it. A line or a result
+// Runs onLine over every line of the file at `path`, streamed as code page 932. A line or a result
 // that does not fit in memory makes the read Failed.
 template <class OnLine> ReadStatus ForEachLine(const AnsiString &path, OnLine &&onLine)
 {
     try {
         LineSplitter splitter;
         const ReadStatus status =
-            ReadFileChunks(path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); });
+            ReadTextChunks(path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); });
         if (status == ReadStatus::Ok)
             splitter.Finish(onLine);
         return status;

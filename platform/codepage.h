@@ -22,3 +22,7 @@ AnsiString AnsiFromUtf8(std::string_view utf8);
 
 // Whether the bytes decode as exactly one character of the code page (no substitution).
 bool IsValidCharCp932(std::string_view ch);
+
+// The code page's own bytes for a Unicode character (one byte or two), as the code page
+// encodes it; empty when the code page has no form that decodes back to it.
+std::string_view Cp932OfUnicode(char32_t cp);

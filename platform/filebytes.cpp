@@ -44,20 +44,24 @@ bool FileExists(const AnsiString &path)
 ReadStatus ReadFileChunks(const AnsiString &path,
                           const std::function<void(std::string_view)> &chunk)
 {
-    if (!FileExists(path))
-        return ReadStatus::Missing;
     // O_NONBLOCK so that a FIFO without a writer cannot hang the window at open.
     Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
-        return ReadStatus::Failed;
-    const int flags = fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
-        return ReadStatus::Failed;
+        return FileExists(path) ? ReadStatus::Failed : ReadStatus::Missing;
     struct stat st
     {
     };
-    if (fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (fstat(fd.get(), &st) != 0)
         return ReadStatus::Failed;
+    if (S_ISDIR(st.st_mode))
+        return ReadStatus::Missing;
+    // Reads of a regular file never take O_NONBLOCK into account; anything else blocks
+    // as a read should.
+    if (!S_ISREG(st.st_mode)) {
+        const int flags = fcntl(fd.get(), F_GETFL);
+        if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
+            return ReadStatus::Failed;
+    }
 
     // One buffer per thread, reused: it stays hot in the cache and costs no page faults.
     thread_local std::unique_ptr<char[]> buffer(new char[kChunkSize]);

@@ -126,12 +126,15 @@ TEST_F(DefinitionFile, KeepsEveryByteOfALine)
         {"bytes that are no code page 932", "\x80\xa0\xfd\xfe\xff", 0, {"\x80\xa0\xfd\xfe\xff"}},
         {"trail byte that looks like a break stays a break", "\x82\r\x82\n", 0, {"\x82", "\x82"}},
         {"binary garbage", garbage, 0, {garbage}},
-        {"UTF-8 byte-order mark is an ordinary byte",
+        {"UTF-8 byte-order mark is no part of the first line",
          "\xef\xbb\xbf"
          "A",
          0,
-         {"\xef\xbb\xbf"
-          "A"}},
+         {"A"}},
+        {"a mark later in a UTF-8 line is a character the code page lacks",
+         "A\xef\xbb\xbf",
+         0,
+         {"A&#xFEFF;"}},
     };
     for (const LoadCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,6 +230,34 @@ public:
     Lines lines;
 };
 
+// A UTF-8 library splits into the same AAs as its code page 932 twin, with the same bytes.
+TEST_F(DefinitionFile, Utf8LibraryReadsAsItsCodePageTwin)
+{
+    const Lines utf8 = {"ぴけら>>", SEP, "(´･ω･`)>>", "　＿＿", SEP, SEP, "〜 \U0001F600", SEP};
+    const Lines cp932 = {AnsiFromUtf8("ぴけら>>"), SEP, AnsiFromUtf8("(´･ω･`)>>"),
+                         AnsiFromUtf8("　＿＿"),   SEP, SEP,
+                         "\x81\x60 &#x1F600;",     SEP};
+    std::string crOnly = "\xEF\xBB\xBF";
+    for (const std::string &line : utf8)
+        crOnly += line + "\r";
+    const std::vector<std::pair<const char *, std::string>> files = {
+        {"CR LF with a mark", "\xEF\xBB\xBF" + CrLf(utf8)},
+        {"CR LF", CrLf(utf8)},
+        {"CR with a mark", crOnly},
+    };
+    for (const auto &[name, file] : files) {
+        SCOPED_TRACE(name);
+        Write(file);
+        EXPECT_EQ(library.CountAA(), 2);
+        EXPECT_EQ(Load(0), Lines{cp932[0]});
+        EXPECT_EQ(Load(1), (Lines{cp932[2], cp932[3]}));
+        EXPECT_EQ(Load(2), Lines{});
+        EXPECT_EQ(Load(3), Lines{cp932[6]});
+        EXPECT_EQ(library.CountAnchors(1), 1);
+    }
+    EXPECT_TRUE(notifier.notices.empty());
+}
+
 TEST_F(DefinitionFile, FailedAppendIsFalseAndKeepsEarlierLines)
 {
     Write(CrLf({"A1", "A2", "A3"}));
@@ -239,16 +270,42 @@ TEST_F(DefinitionFile, FailedAppendIsFalseAndKeepsEarlierLines)
 TEST(SearchWordLines, SplitAsTheDefinitionFileIs)
 {
     TempDir dir;
-    dir.Write("search.txt", "abc\r\n\r\n def \rぴけら\n");
-    VectorLineList lines({"ぴけら"});
+    const std::string pikera = AnsiFromUtf8("ぴけら");
+    dir.Write("search.txt", "abc\r\n\r\n def \r" + pikera + "\n");
+    VectorLineList lines({pikera});
     EXPECT_EQ(ReadFileLines(dir.File("search.txt"), lines), ReadStatus::Ok);
-    EXPECT_EQ(lines.Lines(), (Lines{"ぴけら", "abc", "", " def ", "ぴけら"}));
+    EXPECT_EQ(lines.Lines(), (Lines{pikera, "abc", "", " def ", pikera}));
     EXPECT_EQ(ReadFileLines(dir.File("missing.txt"), lines), ReadStatus::Missing);
     {
         ScopedReadFailure failure(3);
         VectorLineList none;
         EXPECT_EQ(ReadFileLines(dir.File("search.txt"), none), ReadStatus::Failed);
         EXPECT_EQ(none.Count(), 0) << "lines arrive only after the whole file was read";
+    }
+}
+
+// A UTF-8 word list reads as the same words in code page 932, its mark not in the first.
+TEST(SearchWordLines, Utf8FileGivesCodePageWords)
+{
+    TempDir dir;
+    struct Row
+    {
+        const char *name;
+        std::string file;
+    };
+    const std::vector<Row> rows = {
+        {"with a byte-order mark", "\xEF\xBB\xBF"
+                                   "ぴけら\r\n ｱ \r\n\r\n〜\r\n\U0001F600"},
+        {"without a mark, LF", "ぴけら\n ｱ \n\n〜\n\U0001F600\n"},
+        {"without a mark, CR", "ぴけら\r ｱ \r\r〜\r\U0001F600\r"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.Write("search.txt", row.file);
+        VectorLineList lines;
+        EXPECT_EQ(ReadFileLines(dir.File("search.txt"), lines), ReadStatus::Ok);
+        EXPECT_EQ(lines.Lines(),
+                  (Lines{"\x82\xd2\x82\xaf\x82\xe7", " \xb1 ", "", "\x81\x60", "&#x1F600;"}));
     }
 }
 

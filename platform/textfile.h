@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/ansistring.h"
+#include "platform/filebytes.h"
+#include "platform/textencoding.h"
+
+// What reading a text file found out about it.
+struct TextFileInfo
+{
+    TextEncoding encoding = TextEncoding::Cp932;
+    bool bom = false;
+    ConversionCounts counts;
+};
+
+// Streams a text file to `chunk` as code page 932 bytes: a code page 932 file byte for
+// byte, a UTF-8 one (by DecideEncoding on its first bytes) converted, without its
+// byte-order mark. Statuses as ReadFileChunks; `info` (optional) is filled in on Ok.
+ReadStatus ReadTextChunks(const AnsiString &path,
+                          const std::function<void(std::string_view)> &chunk,
+                          TextFileInfo *info = nullptr);

@@ -1,0 +1,55 @@
+// A word list written in UTF-8: the words read as written and judge as they read.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <memory>
+
+#include "checker/Unit2.h"
+#include "support/recordingnotifier.h"
+#include "support/tempdir.h"
+
+namespace {
+
+TEST(Utf8WordList, WordsShowAsWrittenAndMarkTheirCharacters)
+{
+    TempDir dir;
+    dir.Write("search.txt", "\xEF\xBB\xBF"
+                            "〜ﾉ\r\nけら\r\n\U0001F600\r\n");
+    RecordingNotifier notices;
+    QCheckBox checkBox2;
+    TForm2 form(dir.Dir(), notices, &checkBox2);
+    form.show();
+    QListWidget *list = form.CheckListBox1;
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("ぴけら"));
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("～ﾉ"));
+    EXPECT_EQ(list->item(2)->text(), QString::fromUtf8("けら"));
+    EXPECT_EQ(list->item(3)->text(), QString::fromUtf8("&#x1F600;"));
+    EXPECT_TRUE(notices.notices.empty());
+
+    list->setFocus();
+    list->setCurrentRow(2);
+    QTest::keyClick(list, Qt::Key_Space);
+    ASSERT_EQ(list->item(2)->checkState(), Qt::Checked);
+
+    QApplication::clipboard()->setText(QString::fromUtf8("ぴけらー"));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTextCursor cursor(form.RichEdit1->document());
+    std::string marks;
+    for (int i = 1; i <= 4; ++i) {
+        cursor.setPosition(i); // the format of the character before the cursor
+        marks += cursor.charFormat().fontWeight() == QFont::Bold ? 'x' : '.';
+    }
+    EXPECT_EQ(marks, ".xx.");
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/textencoding.h"
+#include "platform/textfile.h"
+#include "support/failureseams.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// Code page 932 bytes of the kana used below, written out so that the expected results
+// do not come from the code under test.
+const std::string A = "\x82\xa0";  // あ
+const std::string I = "\x82\xa2";  // い
+const std::string PI = "\x82\xd2"; // ぴ
+const std::string KE = "\x82\xaf"; // け
+const std::string RA = "\x82\xe7"; // ら
+
+struct Row
+{
+    const char *name;
+    std::string file;
+    TextEncoding encoding;
+    std::string read; // what the rules see, code page 932
+    std::size_t references = 0;
+    std::size_t invalid = 0;
+};
+
+std::vector<Row> Rows()
+{
+    const std::string pad(kEncodingWindow, 'a');
+    return {
+        {"bom only ascii",
+         "\xEF\xBB\xBF"
+         "abc\r\n",
+         TextEncoding::Utf8, "abc\r\n"},
+        {"bom then kana",
+         "\xEF\xBB\xBF"
+         "あ>>",
+         TextEncoding::Utf8, A + ">>"},
+        {"utf8 kana", "ぴけら>>\r\n", TextEncoding::Utf8, PI + KE + RA + ">>\r\n"},
+        {"cp932 kana", PI + KE + RA + ">>\r\n", TextEncoding::Cp932, PI + KE + RA + ">>\r\n"},
+        {"ascii only reads the same", "a>>1\r\n" + std::string(38, '-') + "\r\nb\r\n",
+         TextEncoding::Cp932, "a>>1\r\n" + std::string(38, '-') + "\r\nb\r\n"},
+        // "ﾉｰﾉｰ" in code page 932 is C9 B0 C9 B0: two valid two-byte UTF-8 sequences.
+        {"cp932 half-width pairs that are valid utf8", "\xC9\xB0\xC9\xB0(\xDF\xA5)",
+         TextEncoding::Cp932, "\xC9\xB0\xC9\xB0(\xDF\xA5)"},
+        {"utf8 with two-byte sequences only", "\xC2\xB4\xCF\x89`", TextEncoding::Cp932,
+         "\xC2\xB4\xCF\x89`"},
+        {"truncated sequence at the end", "あ\xE3\x81", TextEncoding::Utf8, A + "&#xFFFD;", 1, 1},
+        // Past the first 64 KiB an invalid sequence no longer decides the encoding.
+        {"invalid bytes later in the file", "あ" + pad + "\xFFい\xC0\xAF", TextEncoding::Utf8,
+         A + pad + "&#xFFFD;" + I + "&#xFFFD;&#xFFFD;", 3, 3},
+        {"encoded surrogate later in the file", "あ" + pad + "\xED\xA0\x80", TextEncoding::Utf8,
+         A + pad + "&#xFFFD;&#xFFFD;&#xFFFD;", 3, 3},
+        {"invalid byte in the first 64 KiB", "あ\xFFい", TextEncoding::Cp932, "あ\xFFい"},
+        {"invalid before any long sequence", "\xFFあ", TextEncoding::Cp932, "\xFFあ"},
+        {"wave dash", "あ\u301C", TextEncoding::Utf8, A + "\x81\x60"},
+        {"double vertical line", "あ\u2016", TextEncoding::Utf8, A + "\x81\x61"},
+        {"minus sign", "あ\u2212", TextEncoding::Utf8, A + "\x81\x7c"},
+        {"cent sign", "あ\u00A2", TextEncoding::Utf8, A + "\x81\x91"},
+        {"pound sign", "あ\u00A3", TextEncoding::Utf8, A + "\x81\x92"},
+        {"not sign", "あ\u00AC", TextEncoding::Utf8, A + "\x81\xca"},
+        {"em dash", "あ\u2014", TextEncoding::Utf8, A + "\x81\x5c"},
+        {"forms the code page has pass", "あ\uFF5E\u2225\uFF0D\u2015\uFF71", TextEncoding::Utf8,
+         A + "\x81\x60\x81\x61\x81\x7c\x81\x5c\xb1"},
+        {"emoji becomes its reference", "あ\U0001F600", TextEncoding::Utf8, A + "&#x1F600;", 1},
+        {"character outside the code page", "\u00E9あ", TextEncoding::Utf8, "&#xE9;" + A, 1},
+        {"references in the text stay", "あ&#x2009;&#8202;", TextEncoding::Utf8,
+         A + "&#x2009;&#8202;"},
+        {"kana only after the first 64 KiB", pad + "あ", TextEncoding::Cp932, pad + "あ"},
+        {"kana only after a NUL", std::string("ab\0", 3) + "あ", TextEncoding::Cp932,
+         std::string("ab\0", 3) + "あ"},
+        {"sequence cut by the window's end", "あ" + pad.substr(3 + 1) + "い", TextEncoding::Utf8,
+         A + pad.substr(3 + 1) + I},
+    };
+}
+
+TEST(TextEncoding, DecisionAndConversionPerFile)
+{
+    TempDir dir;
+    for (const Row &row : Rows()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(DecideEncoding(row.file), row.encoding);
+        dir.Write("zubrik.txt", row.file);
+        std::string read;
+        TextFileInfo info;
+        ASSERT_EQ(
+            ReadTextChunks(
+                dir.File("zubrik.txt"), [&read](std::string_view c) { read.append(c); }, &info),
+            ReadStatus::Ok);
+        EXPECT_EQ(read, row.read);
+        EXPECT_EQ(info.encoding, row.encoding);
+        EXPECT_EQ(info.bom, row.file.starts_with("\xEF\xBB\xBF"));
+        EXPECT_EQ(info.counts.references, row.references);
+        EXPECT_EQ(info.counts.invalid, row.invalid);
+    }
+}
+
+// The converter gives the same bytes however the input is cut into chunks.
+TEST(TextEncoding, ChunksCutAnywhereConvertAlike)
+{
+    for (const Row &row : Rows()) {
+        if (row.encoding != TextEncoding::Utf8)
+            continue;
+        SCOPED_TRACE(row.name);
+        std::string_view file(row.file);
+        if (file.starts_with(kUtf8Bom))
+            file.remove_prefix(kUtf8Bom.size());
+        for (std::size_t step = 1; step <= 3; ++step) {
+            Utf8ToCp932 converter;
+            std::string out;
+            for (std::size_t i = 0; i < file.size(); i += step)
+                converter.Feed(file.substr(i, step), out);
+            converter.Finish(out);
+            EXPECT_EQ(out, row.read) << "step " << step;
+            EXPECT_EQ(converter.Counts().invalid, row.invalid);
+        }
+    }
+}
+
+TEST(TextEncoding, LargeUtf8FileAcrossReadChunks)
+{
+    TempDir dir;
+    std::string file = "\xEF\xBB\xBF";
+    std::string expected;
+    for (int i = 0; i < 200000; ++i) {
+        file += i % 7 == 0 ? "\r\n" : "あい";
+        expected += i % 7 == 0 ? "\r\n" : A + I;
+    }
+    dir.Write("big.txt", file);
+    std::string read;
+    ASSERT_EQ(ReadTextChunks(dir.File("big.txt"), [&read](std::string_view c) { read.append(c); }),
+              ReadStatus::Ok);
+    EXPECT_EQ(read, expected);
+}
+
+TEST(TextEncoding, MissingAndFailedReads)
+{
+    TempDir dir;
+    std::string read;
+    const auto append = [&read](std::string_view c) { read.append(c); };
+    EXPECT_EQ(ReadTextChunks(dir.File("none.txt"), append), ReadStatus::Missing);
+    dir.Write("a.txt", "あいう");
+    ScopedReadFailure failure(4);
+    EXPECT_EQ(ReadTextChunks(dir.File("a.txt"), append), ReadStatus::Failed);
+}
+
+} // namespace

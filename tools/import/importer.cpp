@@ -1,0 +1,257 @@
+#include "importer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <vector>
+
+#include "aalib/aalibrary.h"
+#include "aalib/linesplitter.h"
+#include "platform/textfile.h"
+
+namespace {
+
+constexpr std::string_view kSplit = "[SPLIT]";
+constexpr std::string_view kAstHeader = "[AA][";
+constexpr std::string_view kFullWidthSpace = "\x81\x40";
+constexpr std::string_view kCrLf = "\r\n";
+
+std::string LowerExtension(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return {};
+    std::string ext(name.substr(dot + 1));
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+} // namespace
+
+InputFormat FormatOf(std::string_view path)
+{
+    const std::string ext = LowerExtension(path);
+    if (ext == "mlt")
+        return InputFormat::Mlt;
+    if (ext == "ast")
+        return InputFormat::Ast;
+    return InputFormat::Txt;
+}
+
+bool IsCollectionFile(std::string_view path)
+{
+    const std::string ext = LowerExtension(path);
+    return ext == "mlt" || ext == "ast" || ext == "txt";
+}
+
+bool IsBlankLine(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t')
+            ++i;
+        else if (line.substr(i, 2) == kFullWidthSpace)
+            i += 2;
+        else
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The state of reading one file.
+class FileReader
+{
+public:
+    FileReader(const std::string &path, InputFormat format, bool titles)
+        : format_(format), titles_(titles)
+    {
+        result_.path = path;
+    }
+
+    FileResult Read()
+    {
+        LineSplitter splitter;
+        const auto onLine = [this](std::string_view line) {
+            ++lineNo_;
+            HandleLine(line);
+        };
+        TextFileInfo info;
+        const ReadStatus status = ReadTextChunks(
+            result_.path,
+            [&](std::string_view chunk) {
+                result_.bytes += chunk.size();
+                splitter.Feed(chunk, onLine);
+            },
+            &info);
+        if (status != ReadStatus::Ok) {
+            FileResult failed;
+            failed.path = std::move(result_.path);
+            failed.why = status == ReadStatus::Missing ? "no such file" : "cannot be read";
+            return failed;
+        }
+        splitter.Finish(onLine);
+        EndAA();
+        if (splitter.Stopped())
+            Warn(0, "a NUL byte ends the text after line " + std::to_string(lineNo_) +
+                        "; the rest is left out");
+        if (info.counts.invalid != 0)
+            Warn(0, std::to_string(info.counts.invalid) +
+                        " invalid UTF-8 sequence(s) taken as U+FFFD (&#xFFFD;)");
+        result_.read = true;
+        result_.references = info.counts.references;
+        return std::move(result_);
+    }
+
+private:
+    void Warn(long line, std::string message)
+    {
+        result_.warnings.push_back({result_.path, line, std::move(message)});
+    }
+
+    void HandleLine(std::string_view line)
+    {
+        switch (format_) {
+        case InputFormat::Mlt:
+            if (line.starts_with(kSplit)) {
+                EndAA();
+                return;
+            }
+            break;
+        case InputFormat::Ast:
+            if (line.starts_with(kAstHeader)) {
+                EndAA();
+                if (titles_) {
+                    std::string_view name = line.substr(kAstHeader.size());
+                    if (name.ends_with(']'))
+                        name.remove_suffix(1);
+                    if (!name.empty())
+                        AddLine(name);
+                }
+                return;
+            }
+            break;
+        case InputFormat::Txt:
+            if (IsSeparator(line)) {
+                EndAA();
+                return;
+            }
+            break;
+        }
+        AddLine(line);
+    }
+
+    void AddLine(std::string_view line)
+    {
+        if (IsBlankLine(line)) {
+            blanks_.emplace_back(line); // kept only if a line with ink follows in this AA
+            return;
+        }
+        AnsiString &out = result_.text;
+        if (!started_) {
+            started_ = true;
+            if (result_.aas++ != 0) {
+                out.append(kSeparator);
+                out.append(kCrLf);
+            }
+        }
+        for (const AnsiString &blank : blanks_) {
+            out.append(blank);
+            out.append(kCrLf);
+        }
+        blanks_.clear();
+        out.append(line);
+        if (IsSeparator(line)) {
+            // Kept inside its AA: one full-width space makes it an ordinary line.
+            out.append(kFullWidthSpace);
+            Warn(lineNo_, "a line of 38 hyphens inside an AA; kept with a full-width space");
+        }
+        out.append(kCrLf);
+    }
+
+    void EndAA()
+    {
+        blanks_.clear();
+        started_ = false;
+    }
+
+    InputFormat format_;
+    bool titles_;
+    FileResult result_;
+    long lineNo_ = 0;
+    bool started_ = false;           // the current AA has a line that is not blank
+    std::vector<AnsiString> blanks_; // blank lines not yet known to be inside the AA
+};
+
+} // namespace
+
+FileResult ReadCollectionFile(const std::string &path, InputFormat format, bool titles)
+{
+    try {
+        return FileReader(path, format, titles).Read();
+    } catch (const std::exception &) {
+        FileResult failed; // out of memory
+        failed.path = path;
+        failed.why = "cannot be read: out of memory";
+        return failed;
+    }
+}
+
+Importer::Importer(Sink sink, Warn warn, bool titles, bool separatorFirst)
+    : sink_(std::move(sink)), warn_(std::move(warn)), titles_(titles),
+      separatorBeforeNext_(separatorFirst)
+{
+}
+
+void Importer::ReportWarning(ImportWarning warning)
+{
+    ++counts_.warnings;
+    warn_(warning);
+}
+
+void Importer::ReportUnreadable(const std::string &path, const std::string &why)
+{
+    ++counts_.unreadable;
+    ReportWarning({path, 0, why});
+}
+
+bool Importer::Add(FileResult result)
+{
+    if (!result.read) {
+        ReportUnreadable(result.path, result.why);
+        return false;
+    }
+    for (ImportWarning &w : result.warnings)
+        ReportWarning(std::move(w));
+    if (result.aas != 0) {
+        if (separatorBeforeNext_) {
+            sink_(kSeparator);
+            sink_(kCrLf);
+        }
+        sink_(result.text);
+        separatorBeforeNext_ = true;
+    }
+    ++counts_.files;
+    counts_.aas += result.aas;
+    counts_.references += result.references;
+    counts_.bytes += result.bytes;
+    return true;
+}
+
+bool Importer::ImportFile(const std::string &path, InputFormat format)
+{
+    return Add(ReadCollectionFile(path, format, titles_));
+}
+
+void Importer::ImportFiles(const std::vector<std::string> &paths,
+                           const std::function<void(std::size_t)> &progress)
+{
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        ImportFile(paths[i], FormatOf(paths[i]));
+        progress(i + 1);
+    }
+}
