@@ -98,10 +98,8 @@ bool IsCharacterStart(std::string_view text, std::size_t p)
 
 void AAIndex::Clear()
 {
-    AnsiString().swap(bytes_);
-    std::vector<std::size_t>().swap(starts_);
-    std::vector<std::size_t>().swap(ends_);
-    std::vector<Line>().swap(first_);
+    bytes_.Release();
+    decltype(aas_)().swap(aas_);
 }
 
 ReadStatus AAIndex::Load(const AnsiString &path)
@@ -110,12 +108,16 @@ ReadStatus AAIndex::Load(const AnsiString &path)
     try {
         const FileStamp stamp = StampOf(path);
         if (stamp.size > 0)
-            bytes_.reserve(static_cast<std::size_t>(stamp.size));
+            bytes_.Reserve(static_cast<std::size_t>(stamp.size));
         const ReadStatus status =
-            ReadFileChunks(path, [this](std::string_view chunk) { bytes_.append(chunk); });
+            ReadFileChunks(path, [this](std::string_view chunk) { bytes_.Append(chunk); });
         if (status != ReadStatus::Ok) {
             Clear();
             return status;
+        }
+        if (bytes_.Size() > UINT32_MAX) {
+            Clear();
+            return ReadStatus::Failed;
         }
         Split();
         return ReadStatus::Ok;
@@ -129,22 +131,22 @@ ReadStatus AAIndex::Load(const AnsiString &path)
 // ends, and its first line that is not blank.
 void AAIndex::Split()
 {
-    const char *const base = bytes_.data();
+    const char *const base = bytes_.View().data();
     const char *p = base;
-    const char *end = base + bytes_.size();
+    const char *end = base + bytes_.Size();
     if (p == end)
         return;
-    starts_.push_back(0);
-    first_.push_back({});
+    const auto at = [base](const char *q) { return static_cast<std::uint32_t>(q - base); };
+    aas_.reserve(bytes_.Size() / 256 + 1); // a guess; the table grows when it is short
+    aas_.push_back({});
     bool wantFirst = true;
     while (p < end) {
         const char *brk = FindLineBreak(p, end);
         if (brk < end && *brk == '\0') {
-            bytes_.resize(static_cast<std::size_t>(brk - base)); // a NUL ends the text
+            bytes_.Truncate(static_cast<std::size_t>(brk - base)); // a NUL ends the text
             end = brk;
         }
         const std::string_view line(p, static_cast<std::size_t>(brk - p));
-        const auto offset = static_cast<std::size_t>(p - base);
         const char *next = brk;
         if (next < end) {
             ++next;
@@ -152,26 +154,25 @@ void AAIndex::Split()
                 ++next;
         }
         if (IsSeparator(line)) {
-            ends_.push_back(offset);
-            starts_.push_back(static_cast<std::size_t>(next - base));
-            first_.push_back({});
+            aas_.back().end = at(p);
+            aas_.push_back({at(next), 0, 0, 0});
             wantFirst = true;
         } else if (wantFirst && !IsBlank(line)) {
-            first_.back() = {offset, line.size()};
+            aas_.back().firstOffset = at(p);
+            aas_.back().firstLength = static_cast<std::uint32_t>(line.size());
             wantFirst = false;
         }
         p = next;
     }
-    ends_.push_back(bytes_.size());
-    bytes_.shrink_to_fit();
+    aas_.back().end = at(end);
 }
 
 std::string_view AAIndex::FirstLine(int aa) const
 {
     if (aa < 0 || aa >= Count())
         return {};
-    const Line &l = first_[static_cast<std::size_t>(aa)];
-    return std::string_view(bytes_).substr(l.offset, l.length);
+    const Entry &e = aas_[static_cast<std::size_t>(aa)];
+    return bytes_.View().substr(e.firstOffset, e.firstLength);
 }
 
 std::string_view AAIndex::Text(int aa) const
@@ -179,7 +180,7 @@ std::string_view AAIndex::Text(int aa) const
     if (aa < 0 || aa >= Count())
         return {};
     const auto k = static_cast<std::size_t>(aa);
-    return std::string_view(bytes_).substr(starts_[k], ends_[k] - starts_[k]);
+    return bytes_.View().substr(aas_[k].start, aas_[k].end - aas_[k].start);
 }
 
 void AAIndex::AppendLines(int aa, LineList &lines) const
@@ -192,8 +193,9 @@ void AAIndex::AppendLines(int aa, LineList &lines) const
 
 int AAIndex::AAAt(std::size_t offset) const
 {
-    const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    return static_cast<int>(it - starts_.begin()) - 1;
+    const auto it = std::upper_bound(aas_.begin(), aas_.end(), offset,
+                                     [](std::size_t o, const Entry &e) { return o < e.start; });
+    return static_cast<int>(it - aas_.begin()) - 1;
 }
 
 // Finds the AAs holding `filter` among the bytes before `limit`: candidates where the
@@ -205,13 +207,13 @@ void AAIndex::MatchText(std::string_view filter, std::size_t limit, std::vector<
     const std::size_t len = n.lower.size();
     if (len == 0 || len > limit)
         return;
-    const char *const base = bytes_.data();
+    const char *const base = bytes_.View().data();
     const std::size_t lastStart = limit - len; // the last position a match may start at
     const auto check = [&](std::size_t p) {
-        if (!MatchesAt(base + p, n) || !IsCharacterStart(bytes_, p))
+        if (!MatchesAt(base + p, n) || !IsCharacterStart(bytes_.View(), p))
             return std::size_t{0};
         const int aa = AAAt(p);
-        const std::size_t end = ends_[static_cast<std::size_t>(aa)];
+        const std::size_t end = aas_[static_cast<std::size_t>(aa)].end;
         if (p + len > end)
             return std::size_t{0}; // inside a separator line
         out.push_back(aa);
@@ -261,7 +263,7 @@ std::vector<int> AAIndex::Filter(std::string_view filter, int last) const
     if (filter.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
         Count() > 0) {
         const int lastHeld = std::min(last, Count() - 1);
-        MatchText(filter, ends_[static_cast<std::size_t>(lastHeld)], out);
+        MatchText(filter, aas_[static_cast<std::size_t>(lastHeld)].end, out);
     }
     const long long number = PlainNumber(filter);
     if (number >= 0 && number <= last) {
@@ -274,6 +276,5 @@ std::vector<int> AAIndex::Filter(std::string_view filter, int last) const
 
 std::size_t AAIndex::BytesHeld() const
 {
-    return bytes_.capacity() + starts_.capacity() * sizeof(std::size_t) +
-           ends_.capacity() * sizeof(std::size_t) + first_.capacity() * sizeof(Line);
+    return bytes_.Capacity() + aas_.capacity() * sizeof(Entry);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "aalib/linelist.h"
 #include "platform/ansistring.h"
 #include "platform/filebytes.h"
+#include "platform/largebuffer.h"
 
 // Every AA of the definition file at once, for finding one in a big library: the file's
 // bytes read once, where each AA begins and ends, and its first line that is not blank.
@@ -16,12 +18,12 @@ class AAIndex
 {
 public:
     // Reads the file at `path` afresh, dropping what was held before. Missing and Failed
-    // leave the index empty.
+    // leave the index empty; a text of 4 GiB or more is Failed.
     ReadStatus Load(const AnsiString &path);
     void Clear();
 
     // AAs in the file: one more than its separator lines, none for an empty index.
-    int Count() const { return static_cast<int>(starts_.size()); }
+    int Count() const { return static_cast<int>(aas_.size()); }
     // The first line of AA `aa` that holds more than blanks (spaces, tabs, full-width
     // spaces); empty when it has none or there is no such AA.
     std::string_view FirstLine(int aa) const;
@@ -40,19 +42,21 @@ public:
     std::size_t BytesHeld() const;
 
 private:
-    struct Line
+    // Where AA k lies in the bytes: from `start` to before `end` (its separator line or the
+    // end of the text), and its first line that is not blank (length 0 when none).
+    struct Entry
     {
-        std::size_t offset = 0;
-        std::size_t length = 0;
+        std::uint32_t start = 0;
+        std::uint32_t end = 0;
+        std::uint32_t firstOffset = 0;
+        std::uint32_t firstLength = 0;
     };
     void Split();
     void MatchText(std::string_view filter, std::size_t limit, std::vector<int> &out) const;
     int AAAt(std::size_t offset) const;
 
-    AnsiString bytes_;                // up to the first NUL
-    std::vector<std::size_t> starts_; // AA k begins at starts_[k]
-    std::vector<std::size_t> ends_;   // and ends before ends_[k] (its separator line or the end)
-    std::vector<Line> first_;         // first non-blank line of each AA; length 0 when none
+    LargeBuffer bytes_; // up to the first NUL
+    std::vector<Entry, LargePageAllocator<Entry>> aas_;
 };
 
 // Whether byte `p` of `text` begins a character: counted back from the last byte before

@@ -31,6 +31,8 @@ public:
 
     // The AA of the chosen row, or -1.
     int ChosenAA() const;
+    // Chooses row `row` and previews its AA; no row (and an empty preview) for -1.
+    void ChooseRow(int row);
     // Shows the chosen AA in the main window.
     void ShowChosenAA();
 
@@ -56,7 +58,6 @@ private:
     // Reads the library again when the file changed since it was last read.
     void RefreshIfChanged();
     void ApplyFilter();
-    void ChooseRow(int row);
     void ShowPreview();
     void ShowStatus();
 
