@@ -20,10 +20,10 @@
 
 #include "aalib/aaindex.h"
 #include "aalib/aalibrary.h"
+#include "bench/benchapp.h"
 #include "bench/ratioreporter.h"
 #include "listwindow/Unit3.h"
 #include "platform/codepage.h"
-#include "platform/windowfont.h"
 
 namespace {
 
@@ -248,10 +248,8 @@ BENCHMARK(BM_ListPreview_Last)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // the list window's preview is timed on the real window
-    RegisterFontSubstitutes();
+    // The list window's preview is timed on the real window.
+    const std::unique_ptr<QApplication> app = MakeBenchApplication(argc, argv);
     std::printf("library: %s, %d AAs\n", TheLibrary().path.c_str(), TheLibrary().separators);
     PrintListMemory();
     RatioReporter reporter;
