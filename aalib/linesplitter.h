@@ -7,28 +7,8 @@
 #include <emmintrin.h>
 #endif
 
-// Splits a byte stream, fed in chunks, into lines. A line ends at CR, at LF, or at CR
-// directly followed by LF (one break); a NUL byte ends the text; a break at the very
-// end adds no empty line, and no bytes give no lines. Empty lines inside stay.
-class LineSplitter
-{
-public:
-    // Calls onLine(std::string_view) for every line completed in `chunk`.
-    template <class OnLine> void Feed(std::string_view chunk, OnLine &&onLine);
-    // Calls onLine for the last line when it had no break after it.
-    template <class OnLine> void Finish(OnLine &&onLine);
-    // True once a NUL was seen: the rest of the input does not matter.
-    bool Stopped() const { return stopped_; }
-
-private:
-    static const char *FindBreak(const char *p, const char *end);
-
-    std::string carry_;   // the unfinished line of earlier chunks
-    bool skipLF_ = false; // the previous chunk ended with CR
-    bool stopped_ = false;
-};
-
-inline const char *LineSplitter::FindBreak(const char *p, const char *end)
+// The first CR, LF or NUL byte in [p, end), or end.
+inline const char *FindLineBreak(const char *p, const char *end)
 {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
@@ -49,6 +29,25 @@ inline const char *LineSplitter::FindBreak(const char *p, const char *end)
     return p;
 }
 
+// Splits a byte stream, fed in chunks, into lines. A line ends at CR, at LF, or at CR
+// directly followed by LF (one break); a NUL byte ends the text; a break at the very
+// end adds no empty line, and no bytes give no lines. Empty lines inside stay.
+class LineSplitter
+{
+public:
+    // Calls onLine(std::string_view) for every line completed in `chunk`.
+    template <class OnLine> void Feed(std::string_view chunk, OnLine &&onLine);
+    // Calls onLine for the last line when it had no break after it.
+    template <class OnLine> void Finish(OnLine &&onLine);
+    // True once a NUL was seen: the rest of the input does not matter.
+    bool Stopped() const { return stopped_; }
+
+private:
+    std::string carry_;   // the unfinished line of earlier chunks
+    bool skipLF_ = false; // the previous chunk ended with CR
+    bool stopped_ = false;
+};
+
 template <class OnLine> void LineSplitter::Feed(std::string_view chunk, OnLine &&onLine)
 {
     const char *p = chunk.data();
@@ -61,7 +60,7 @@ template <class OnLine> void LineSplitter::Feed(std::string_view chunk, OnLine &
             ++p;
     }
     while (p < end) {
-        const char *brk = FindBreak(p, end);
+        const char *brk = FindLineBreak(p, end);
         if (brk == end) {
             carry_.append(p, static_cast<size_t>(end - p));
             return;

@@ -1,9 +1,10 @@
 // Zubrik: the program entry. The application object, the main window, the checker
-// window, the event loop, then the main window's end.
+// window, the AA list's link, the event loop, then the main window's end.
 #include <QApplication>
 #include <memory>
 
 #include "app/checkeradapter.h"
+#include "app/listadapter.h"
 #include "checker/Unit2.h"
 #include "mainwindow/Unit1.h"
 #include "platform/platformchoice.h"
@@ -28,6 +29,8 @@ int main(int argc, char **argv)
         std::make_unique<TForm2>(folders.library, folders.settings, *Form1, Form1->CheckBox2);
     CheckerAdapter checker(*Form2);
     Form1->AttachChecker(&checker);
+    ListAdapter list(dir, *Form1); // the AA list window is made when first asked for
+    Form1->AttachList(&list);
     Form1->show();
     const int rc = QApplication::exec();
     PrepareSettingsFolder(folders);

@@ -1,4 +1,5 @@
-// Times the definition-file operations on a generated 50 MB library, warm in the page
+// Times the definition-file operations and the AA list (its index, a filter step, the
+// preview on the real window, offscreen) on a generated 50 MB library, warm in the page
 // cache, against the least any reader of the whole file can do: one read() into a
 // buffer allocated beforehand and a memchr count of its LF bytes.
 #include <fcntl.h>
@@ -9,12 +10,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QTest>
+
+#include "aalib/aaindex.h"
 #include "aalib/aalibrary.h"
+#include "bench/benchapp.h"
 #include "bench/ratioreporter.h"
+#include "listwindow/Unit3.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -127,16 +136,122 @@ void BM_CountAnchors_Last(benchmark::State &state)
         benchmark::DoNotOptimize(library.CountAnchors(last));
 }
 
+// Opening the AA list: the index read and built, and every AA of the range as a row.
+void BM_ListOpen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        AAIndex index;
+        index.Load(TheLibrary().path);
+        benchmark::DoNotOptimize(index.Filter("", TheLibrary().separators));
+    }
+}
+
+// One filter step over the whole library, for filters that match rarely: their first
+// bytes are common in the library, the whole of them is not.
+void ListFilter(benchmark::State &state, const char *utf8)
+{
+    AAIndex index;
+    index.Load(TheLibrary().path);
+    const AnsiString filter = AnsiFromUtf8(utf8);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.Filter(filter, TheLibrary().separators));
+}
+void BM_ListFilter2(benchmark::State &state)
+{
+    ListFilter(state, "ぴよ");
+}
+void BM_ListFilter10(benchmark::State &state)
+{
+    ListFilter(state, "ぴけらクン／＼ぴけら");
+}
+
+class BenchPager final : public AAPager
+{
+public:
+    int AACount() const override { return TheLibrary().separators; }
+    int CurrentAA() const override { return 0; }
+    void ShowAAFromList(int) override {}
+};
+
+class NullNotice final : public Notifier
+{
+public:
+    void ShowNotice(const AnsiString &) override {}
+};
+
+BenchPager thePager;
+NullNotice theNotices;
+std::unique_ptr<TForm3> theListWindow; // goes before the application object does
+
+// The list window open on the library, as the program shows it (offscreen).
+TForm3 &TheListWindow()
+{
+    if (!theListWindow) {
+        theListWindow = std::make_unique<TForm3>(TheLibrary().dir, thePager, theNotices);
+        theListWindow->show();
+    }
+    return *theListWindow;
+}
+
+// Showing the last AA in the preview, from no AA chosen.
+void BM_ListPreview_Last(benchmark::State &state)
+{
+    TForm3 &form = TheListWindow();
+    const int last = form.Model().rowCount() - 1;
+    for (auto _ : state) {
+        form.ChooseRow(-1);
+        form.ChooseRow(last);
+        QApplication::processEvents();
+    }
+}
+
+long long ResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        long long kb = 0;
+        if (key == "VmRSS:" && status >> kb)
+            return kb * 1024;
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+// What opening the list, filtering and previewing add to the program's resident memory.
+void PrintListMemory()
+{
+    const long long before = ResidentBytes();
+    TForm3 &form = TheListWindow();
+    QTest::keyClicks(form.Edit1, "l");
+    form.ChooseRow(form.Model().rowCount() - 1);
+    QApplication::processEvents();
+    const long long after = ResidentBytes();
+    const double file = static_cast<double>(std::filesystem::file_size(TheLibrary().path));
+    std::printf("memory list_open %.1f MB over a baseline of %.1f MB, file %.1f MB: %.3f x the "
+                "file size (index holds %.1f MB)\n",
+                (after - before) / 1048576.0, before / 1048576.0, file / 1048576.0,
+                (after - before) / file, form.Index().BytesHeld() / 1048576.0);
+    form.Edit1->clear();
+}
+
 BENCHMARK(BM_Reference_ReadAndCountLF)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_CountAA)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_LoadAA_Last)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_CountAnchors_Last)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_ListOpen)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_ListFilter2)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_ListFilter10)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_ListPreview_Last)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The list window's preview is timed on the real window.
+    const std::unique_ptr<QApplication> app = MakeBenchApplication(argc, argv);
     std::printf("library: %s, %d AAs\n", TheLibrary().path.c_str(), TheLibrary().separators);
+    PrintListMemory();
     RatioReporter reporter;
     RunWithRepetitions(argc, argv, reporter, 7);
     reporter.PrintSummary();
@@ -144,6 +259,11 @@ int main(int argc, char **argv)
     reporter.PrintRatio("load_aa_last", "BM_LoadAA_Last", "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("count_anchors_last", "BM_CountAnchors_Last",
                         "BM_Reference_ReadAndCountLF");
+    reporter.PrintRatio("list_open", "BM_ListOpen", "BM_Reference_ReadAndCountLF");
+    reporter.PrintRatio("list_filter_2", "BM_ListFilter2", "BM_Reference_ReadAndCountLF");
+    reporter.PrintRatio("list_filter_10", "BM_ListFilter10", "BM_Reference_ReadAndCountLF");
+    reporter.PrintRatio("list_preview", "BM_ListPreview_Last", "BM_Reference_ReadAndCountLF");
+    theListWindow.reset();
     std::filesystem::remove(TheLibrary().path);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFontInfo>
+#include <QMenu>
+#include <QShortcut>
 #include <QShowEvent>
 #include <algorithm>
 #include <string>
@@ -121,7 +123,36 @@ void TForm1::CreateControls()
     CheckBox1->OnMouseUp = [this] { CheckBox1MouseUp(); };
     CheckBox2->OnKeyUp = [this] { CheckBox2KeyUp(); };
     CheckBox2->OnMouseUp = [this] { CheckBox2MouseUp(); };
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::ShowMemo1Menu);
+    CreateKeys();
     SetTabOrder();
+}
+
+// Keys beside the designed controls, whichever control has the focus: paging as the four
+// buttons do (a disabled button's key does nothing) and the AA list.
+void TForm1::CreateKeys()
+{
+    const auto key = [this](QKeySequence sequence, auto handler) {
+        auto *shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { Button1->click(); });
+    key(QKeySequence(Qt::Key_PageUp), [this] { Button2->click(); });
+    key(QKeySequence(Qt::Key_PageDown), [this] { Button3->click(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { Button4->click(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::OpenList);
+    key(QKeySequence(Qt::Key_F3), &TForm1::OpenList);
+}
+
+void TForm1::ShowMemo1Menu(const QPoint &pos)
+{
+    QMenu *menu = Memo1->createStandardContextMenu(pos);
+    menu->addSeparator();
+    menu->addAction(Utf8(texts::kListMenuEntry), this, &TForm1::OpenList);
+    menu->exec(Memo1->viewport()->mapToGlobal(pos));
+    delete menu;
 }
 
 void TForm1::CreateStatusBar()
@@ -152,6 +183,17 @@ void TForm1::SetTabOrder()
 void TForm1::AttachChecker(CheckerLink *checker)
 {
     FChecker = checker;
+}
+
+void TForm1::AttachList(ListLink *list)
+{
+    FList = list;
+}
+
+void TForm1::OpenList()
+{
+    if (FList != nullptr)
+        FList->ShowList(CheckBox1->isChecked());
 }
 
 // --- start-up and shut-down ---
@@ -218,6 +260,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->accept();
     if (FChecker != nullptr)
         FChecker->SetCheckerVisible(false);
+    if (FList != nullptr)
+        FList->HideList();
     QCoreApplication::quit();
 }
 
@@ -229,7 +273,9 @@ void TForm1::FormDestroy()
         checker = &FChecker->CheckerBounds();
     else
         LoadCheckerSettings(FSettingsDir, defaults, *this);
-    if (!SaveSettings(FSettingsDir, *this, *checker))
+    const SettingsWindow *list = FList != nullptr ? FList->ListBounds() : nullptr;
+    if (!SaveSettings(FSettingsDir, *this, *checker) ||
+        (list != nullptr && !SaveListSettings(FSettingsDir, *list)))
         ShowMessageOK(this, Utf8(texts::kCaption), Utf8(texts::kSettingsSaveFailed));
     FreeAnchorEdits();
 }
@@ -265,6 +311,12 @@ void TForm1::Page(int index)
     FCurrentAA = std::clamp(index, 0, std::max(FAACount, 0));
     ShowAA(FCurrentAA);
     RefillAnchors(FCurrentAA, FLibrary, *FView, *this, *this);
+}
+
+void TForm1::GoToAA(int index)
+{
+    if (FAACount > 0) // without a library there are no fields to refill
+        Page(index);
 }
 
 void TForm1::Button1Click()
@@ -316,6 +368,8 @@ void TForm1::Timer1Timer()
 void TForm1::ApplyStayOnTop()
 {
     SetStayOnTop(this, CheckBox1->isChecked());
+    if (FList != nullptr)
+        FList->SetListStayOnTop(CheckBox1->isChecked());
 }
 
 void TForm1::CheckBox1KeyUp()

@@ -14,6 +14,7 @@
 #include "aalib/replynumbers.h"
 #include "mainwindow/aaview.h"
 #include "mainwindow/checkerlink.h"
+#include "mainwindow/listlink.h"
 #include "platform/labelededit.h"
 #include "platform/notifier.h"
 #include "platform/outerboundswindow.h"
@@ -36,12 +37,18 @@ public:
 
     // Connects the checker window once it exists; until then the settings keep its defaults.
     void AttachChecker(CheckerLink *checker);
+    // Connects the AA list window (made when first asked for).
+    void AttachList(ListLink *list);
 
     void ShowNotice(const AnsiString &text) override;
     // A notice beside the designed ones: given only into an empty notice panel, so that
     // the not-found text and the start-up notices are never displaced.
     void AddNotice(const AnsiString &text);
     void ShowAA(int index);
+    // Shows AA `index` the way a page turn does; the AA list calls it.
+    void GoToAA(int index);
+    // Ctrl+L, F3 and the AA view's menu entry.
+    void OpenList();
     void FormDestroy();
 
     // Handlers, public so that tests can drive them as the events would.
@@ -98,6 +105,8 @@ protected:
 private:
     void CreateControls();
     void CreateStatusBar();
+    void CreateKeys();
+    void ShowMemo1Menu(const QPoint &pos);
     void SetTabOrder();
     void FormCreate();
     void FormShow();
@@ -118,5 +127,6 @@ private:
     AALibrary FLibrary;
     std::unique_ptr<AAView> FView;
     CheckerLink *FChecker = nullptr;
+    ListLink *FList = nullptr;
     bool FShown = false;
 };

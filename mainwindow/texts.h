@@ -24,6 +24,8 @@ inline constexpr const char kWarningText[] = "入力されていないアンカ�
 inline constexpr const char kYes[] = "はい(&Y)";
 inline constexpr const char kNo[] = "いいえ(&N)";
 inline constexpr const char kCopied[] = "ぴけら";
+// The AA view's context-menu entry that opens the AA list.
+inline constexpr const char kListMenuEntry[] = "AA一覧…";
 // Shown in a message box when SaveSettings reports failure.
 inline constexpr const char kSettingsSaveFailed[] = "環境設定ファイルを保存できません";
 // Said once on a native Wayland desktop, where the window can neither place itself nor stay on top.

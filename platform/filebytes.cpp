@@ -41,6 +41,17 @@ bool FileExists(const AnsiString &path)
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+FileStamp StampOf(const AnsiString &path)
+{
+    struct stat st
+    {
+    };
+    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return {};
+    return {static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
 ReadStatus ReadFileChunks(const AnsiString &path,
                           const std::function<void(std::string_view)> &chunk)
 {

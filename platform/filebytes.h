@@ -11,6 +11,18 @@ bool FileExists(const AnsiString &path);
 
 enum class ReadStatus { Ok, Missing, Failed };
 
+// What tells one version of a file from another without reading it: its size and its
+// modification time. Equal stamps are taken as the same content.
+struct FileStamp
+{
+    long long size = -1;
+    long long mtimeNs = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of what is at `path`; size -1 when nothing (or a directory) is there.
+FileStamp StampOf(const AnsiString &path);
+
 // Streams a file's bytes in chunks to `chunk`, from a buffer that is reused between
 // chunks, so reading a large file costs no large allocation. The file is open only
 // during the call. Missing: nothing at the path (or a directory). Failed: it could

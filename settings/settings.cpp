@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,11 +15,14 @@ namespace {
 
 constexpr const char kMainSection[] = "zubrik";
 constexpr const char kCheckerSection[] = "pikera";
+constexpr const char kListSection[] = "list";
 
 constexpr int kMainHeight = 300;
 constexpr int kMainWidth = 656;
 constexpr int kCheckerHeight = 260;
 constexpr int kCheckerWidth = 417;
+constexpr int kListHeight = 480;
+constexpr int kListWidth = 560;
 
 int HexDigit(char c)
 {
@@ -177,16 +181,63 @@ void LoadCheckerSettings(const AnsiString &dir, SettingsWindow &window, Notifier
                });
 }
 
+// Missing keys take the size defaults and, for the place, the centre of the screen.
+void LoadListSettings(const AnsiString &dir, SettingsWindow &window, Notifier &notifier)
+{
+    LoadBounds(dir, window, kListHeight, kListWidth, notifier,
+               [&window](const PrivateProfile &ini) {
+                   window.SetHeight(ReadInt(ini, kListSection, "Height", kListHeight));
+                   window.SetWidth(ReadInt(ini, kListSection, "Width", kListWidth));
+                   window.SetTop(ReadInt(ini, kListSection, "Top", CentredTop(window)));
+                   window.SetLeft(ReadInt(ini, kListSection, "Left", CentredLeft(window)));
+               });
+}
+
+namespace {
+
+struct Entry
+{
+    const char *section;
+    const char *key;
+    int value;
+};
+
+// Each entry is its own update of the file; the first that fails ends the sequence.
+template <std::size_t N> bool WriteEntries(const AnsiString &dir, const Entry (&entries)[N])
+{
+    try {
+        const AnsiString path = dir + kSettingsFileName;
+        for (const Entry &e : entries) {
+            if (!WritePrivateProfileString(path, e.section, e.key, std::to_string(e.value)))
+                return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool SaveListSettings(const AnsiString &dir, const SettingsWindow &list)
+{
+    try {
+        const Entry entries[] = {
+            {kListSection, "Height", list.Height()},
+            {kListSection, "Width", list.Width()},
+            {kListSection, "Top", list.Top()},
+            {kListSection, "Left", list.Left()},
+        };
+        return WriteEntries(dir, entries);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool SaveSettings(const AnsiString &dir, const MainSettingsWindow &main,
                   const SettingsWindow &checker)
 {
     try {
-        struct Entry
-        {
-            const char *section;
-            const char *key;
-            int value;
-        };
         const Entry entries[] = {
             {kMainSection, "Height", main.Height()},
             {kMainSection, "Width", main.Width()},
@@ -198,12 +249,7 @@ bool SaveSettings(const AnsiString &dir, const MainSettingsWindow &main,
             {kCheckerSection, "Top", checker.Top()},
             {kCheckerSection, "Left", checker.Left()},
         };
-        const AnsiString path = dir + kSettingsFileName;
-        for (const Entry &e : entries) {
-            if (!WritePrivateProfileString(path, e.section, e.key, std::to_string(e.value)))
-                return false;
-        }
-        return true;
+        return WriteEntries(dir, entries);
     } catch (...) {
         return false;
     }

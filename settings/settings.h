@@ -15,6 +15,14 @@ void LoadSettings(const AnsiString &dir, MainSettingsWindow &window, Notifier &n
 // Applies section "pikera" to the checker window; failures as for LoadSettings.
 void LoadCheckerSettings(const AnsiString &dir, SettingsWindow &window, Notifier &notifier);
 
+// Applies section "list" to the AA list window: saved bounds, else a default size centred
+// on the primary screen; failures as for LoadSettings.
+void LoadListSettings(const AnsiString &dir, SettingsWindow &window, Notifier &notifier);
+
+// Writes section "list" (Height, Width, Top, Left), one file update each, every other line
+// of the file kept. False when one could not be written.
+bool SaveListSettings(const AnsiString &dir, const SettingsWindow &list);
+
 // Writes the nine values, one file update each, in their fixed order. False when one could
 // not be written: the keys before it stay written, it and the rest are not.
 bool SaveSettings(const AnsiString &dir, const MainSettingsWindow &main,

@@ -8,23 +8,13 @@
 #include "aalib/aalibrary.h"
 #include "platform/notices.h"
 #include "platform/codepage.h"
+#include "support/deflines.h"
 #include "support/failureseams.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-const std::string SEP(38, '-');
-
-std::string CrLf(const Lines &lines)
-{
-    std::string out;
-    for (const std::string &line : lines)
-        out += line + "\r\n";
-    return out;
-}
 
 class DefinitionFile : public ::testing::Test
 {

@@ -655,4 +655,67 @@ TEST_F(MainWindow, FailedSaveShowsItsBox)
     EXPECT_EQ(dir.Read("Zubrik.ini"), "[zubrik]\r\nHeight=310\r\n");
 }
 
+// PageUp and PageDown act as "<" and ">", with Ctrl as "<<" and ">>", whichever control has
+// the focus; a key whose button is disabled does nothing, and the hints stay as they are.
+TEST_F(MainWindow, PageKeysTurnPagesAsTheButtonsDoWhateverHasTheFocus)
+{
+    Start(TwelveAAs());
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    Type(1, "7");
+    struct Step
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int from;
+        int to;
+    };
+    const std::vector<Step> steps = {
+        {Qt::Key_PageDown, Qt::NoModifier, 2, 3},
+        {Qt::Key_PageUp, Qt::NoModifier, 3, 2},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2, 12},
+        {Qt::Key_PageUp, Qt::ControlModifier, 5, 0},
+        {Qt::Key_PageDown, Qt::ControlModifier, 0, 10},
+        {Qt::Key_PageUp, Qt::ControlModifier, 12, 2},
+        {Qt::Key_PageUp, Qt::NoModifier, 0, 0},
+        {Qt::Key_PageDown, Qt::NoModifier, 12, 12},
+    };
+    for (const Step &step : steps) {
+        for (QWidget *w : std::vector<QWidget *>{form->Memo1, form->FAnchorEdits[1], form->Button5,
+                                                 form->CheckBox1, form->CheckBox2}) {
+            SCOPED_TRACE(std::string(w->metaObject()->className()) + " from " +
+                         std::to_string(step.from) + " key " + std::to_string(step.key));
+            form->GoToAA(step.from);
+            if (!w->isVisibleTo(form.get()))
+                continue; // AA 12 has no anchor, so no field to focus
+            w->setFocus();
+            QTest::keyClick(w, step.key, step.modifiers);
+            EXPECT_EQ(form->FCurrentAA, step.to);
+            EXPECT_EQ(form->PositionPanel->text().toStdString(), std::to_string(step.to) + ":12");
+            EXPECT_EQ(form->FAnchorEdits[1]->text(), "7") << "the field takes no text";
+        }
+    }
+    form->GoToAA(2);
+    EXPECT_EQ(ViewLines(), std::vector<std::string>{"x>>7y"}) << "as after a page turn";
+    EXPECT_EQ(form->Button1->toolTip(), Utf8("10AA戻る"));
+    EXPECT_EQ(form->Button2->toolTip(), Utf8("1AA戻る"));
+    EXPECT_EQ(form->Button3->toolTip(), Utf8("1AA進む"));
+    EXPECT_EQ(form->Button4->toolTip(), Utf8("10AA進む"));
+}
+
+TEST_F(MainWindow, PageKeysDoNothingWithoutALibrary)
+{
+    Start("");
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    for (const auto modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
+        QTest::keyClick(form->Memo1, Qt::Key_PageDown, modifiers);
+        QTest::keyClick(form->Memo1, Qt::Key_PageUp, modifiers);
+    }
+    EXPECT_EQ(form->FCurrentAA, 0);
+    EXPECT_EQ(form->PositionPanel->text(), "");
+    form->GoToAA(1);
+    EXPECT_EQ(form->FCurrentAA, 0) << "the list has nothing to show either";
+}
+
 } // namespace

@@ -524,4 +524,47 @@ TEST(SettingsSave, AFailurePartWayKeepsTheEarlierKeysAndAWholeFile)
     }
 }
 
+// The AA list's own section: saved bounds, else the default size centred on the screen.
+TEST(ListSettings, LoadsItsOwnSectionOrCentres)
+{
+    const std::vector<std::pair<std::optional<std::string>, Bounds>> cases = {
+        {std::nullopt, {480, 560, 144, 232}},
+        {"[zubrik]\r\nHeight=1\r\n", {480, 560, 144, 232}},
+        {"[LIST]\nheight=300\n", {300, 560, 234, 232}},
+        {"[list]\nHeight=200\nWidth=300\nTop=-5\nLeft=7\n", {200, 300, -5, 7}},
+    };
+    for (const auto &[file, expected] : cases) {
+        SCOPED_TRACE(file.value_or("no file"));
+        TempDir dir;
+        if (file)
+            dir.Write(kSettingsFileName, *file);
+        FakeWindow list({1, 1, 1, 1});
+        RecordingNotifier notifier;
+        LoadListSettings(dir.Dir(), list, notifier);
+        EXPECT_EQ(list.b, expected);
+        EXPECT_TRUE(notifier.notices.empty());
+    }
+}
+
+TEST(ListSettings, SavesItsSectionAndKeepsEveryOtherLine)
+{
+    TempDir dir;
+    const std::string before = "; kept\r\n[zubrik]\r\nHeight=300\r\n\r\n[pikera]\r\nTop=1\r\n";
+    dir.Write(kSettingsFileName, before);
+    FakeWindow list({410, 520, -3, 40});
+    ASSERT_TRUE(SaveListSettings(dir.Dir(), list));
+    const std::string after = dir.Read(kSettingsFileName);
+    EXPECT_EQ(after, before + "\r\n[list]\r\nHeight=410\r\nWidth=520\r\nTop=-3\r\nLeft=40\r\n");
+    FakeWindow back({1, 1, 1, 1});
+    RecordingNotifier notifier;
+    LoadListSettings(dir.Dir(), back, notifier);
+    EXPECT_EQ(back.b, list.b);
+    ASSERT_TRUE(SaveListSettings(dir.Dir(), list));
+    EXPECT_EQ(dir.Read(kSettingsFileName), after) << "the same values change no byte";
+    ASSERT_EQ(chmod(dir.File(kSettingsFileName).c_str(), 0444), 0);
+    list.b.height = 1;
+    EXPECT_FALSE(SaveListSettings(dir.Dir(), list));
+    EXPECT_EQ(dir.Read(kSettingsFileName), after);
+}
+
 } // namespace

@@ -1,0 +1,66 @@
+#include "listwindow/aalistmodel.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/qtext.h"
+
+namespace {
+
+// Leading blanks only push the art to the right; the list shows where it begins.
+std::string_view WithoutLeadingBlanks(std::string_view line)
+{
+    for (;;) {
+        if (line.starts_with(' ') || line.starts_with('\t'))
+            line.remove_prefix(1);
+        else if (line.starts_with("\x81\x40"))
+            line.remove_prefix(2);
+        else
+            return line;
+    }
+}
+
+} // namespace
+
+AAListModel::AAListModel(const AAIndex &index, QObject *parent)
+    : QAbstractListModel(parent), index_(index)
+{
+}
+
+void AAListModel::SetRows(std::vector<int> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int AAListModel::AAOfRow(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return -1;
+    return rows_[static_cast<std::size_t>(row)];
+}
+
+int AAListModel::RowOfAA(int aa) const
+{
+    const auto it = std::lower_bound(rows_.begin(), rows_.end(), aa);
+    if (it == rows_.end() || *it != aa)
+        return -1;
+    return static_cast<int>(it - rows_.begin());
+}
+
+int AAListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant AAListModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || index.parent().isValid())
+        return {};
+    const int aa = AAOfRow(index.row());
+    if (aa < 0)
+        return {};
+    return QString::number(aa) + QStringLiteral(": ") +
+           ToQString(WithoutLeadingBlanks(index_.FirstLine(aa)));
+}

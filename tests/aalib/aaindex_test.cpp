@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "aalib/aaindex.h"
+#include "aalib/aalibrary.h"
+#include "platform/codepage.h"
+#include "support/deflines.h"
+#include "support/failureseams.h"
+#include "support/recordingnotifier.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// Texts in the source are UTF-8; the index sees code page 932 bytes.
+std::string Sj(const char *utf8)
+{
+    return AnsiFromUtf8(utf8);
+}
+
+class Index : public ::testing::Test
+{
+protected:
+    void Load(const std::string &bytes)
+    {
+        dir.Write("zubrik.txt", bytes);
+        ASSERT_EQ(index.Load(dir.File("zubrik.txt")), ReadStatus::Ok);
+    }
+    Lines LinesOf(int aa)
+    {
+        VectorLineList lines;
+        index.AppendLines(aa, lines);
+        return lines.Lines();
+    }
+
+    TempDir dir;
+    AAIndex index;
+};
+
+struct SplitCase
+{
+    const char *name;
+    std::string bytes;
+};
+
+// Whatever the breaks, separators and NULs, every AA holds exactly the lines the page
+// turn shows for it.
+TEST_F(Index, HoldsTheLinesThePageTurnShows)
+{
+    const std::vector<SplitCase> cases = {
+        {"three AAs", CrLf({"A", SEP, "B", SEP, "C"})},
+        {"separator first", CrLf({SEP, "A", SEP, "B"})},
+        {"doubled separator", CrLf({SEP, SEP, "X"})},
+        {"separator last", CrLf({"A", SEP})},
+        {"no break at the end", "A\r\n" + SEP + "\r\nB"},
+        {"LF only", "A\n" + SEP + "\nB\n\nC\n"},
+        {"CR only", "A\r" + SEP + "\rB\r"},
+        {"mixed breaks and an empty line", "A\r\n\n" + SEP + "\rB\r\n"},
+        {"a NUL hides the rest",
+         "A\r\n" + SEP + "\r\nB\0C\r\n" + SEP + "\r\nD" + std::string(1, '\0')},
+        {"38 hyphens and a space is no separator", CrLf({"A", SEP + " ", "B", SEP, "C"})},
+        {"empty file", ""},
+    };
+    for (const SplitCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.bytes);
+        RecordingNotifier notifier;
+        AALibrary library(dir.Dir(), notifier);
+        int separators = 0;
+        for (const std::string &line : [&] {
+                 VectorLineList all;
+                 ReadFileLines(dir.File("zubrik.txt"), all);
+                 return all.Lines();
+             }())
+            separators += IsSeparator(line) ? 1 : 0;
+        EXPECT_EQ(index.Count(), c.bytes.empty() ? 0 : separators + 1);
+        for (int k = 0; k <= separators + 1; ++k) {
+            SCOPED_TRACE("AA " + std::to_string(k));
+            VectorLineList expected;
+            ASSERT_TRUE(library.LoadAA(k, expected));
+            EXPECT_EQ(LinesOf(k), expected.Lines());
+        }
+    }
+}
+
+TEST_F(Index, FirstLineSkipsBlankLines)
+{
+    Load(CrLf({"", "  \t", Sj("　 　"), Sj("　ぴけら"), "second", SEP, "", " ", SEP, "x"}));
+    EXPECT_EQ(index.FirstLine(0), Sj("　ぴけら")) << "leading blanks stay in the line";
+    EXPECT_EQ(index.FirstLine(1), "") << "an AA of blank lines only has none";
+    EXPECT_EQ(index.FirstLine(2), "x");
+    EXPECT_EQ(index.FirstLine(3), "") << "no such AA";
+    EXPECT_EQ(index.FirstLine(-1), "");
+}
+
+TEST_F(Index, MissingAndUnreadableFilesLeaveItEmpty)
+{
+    Load(CrLf({"A", SEP, "B"}));
+    ASSERT_EQ(index.Count(), 2);
+    EXPECT_EQ(index.Load(dir.File("nothing.txt")), ReadStatus::Missing);
+    EXPECT_EQ(index.Count(), 0);
+    EXPECT_EQ(index.Text(0), "");
+    dir.Write("zubrik.txt", CrLf({"A", SEP, "B"}));
+    {
+        ScopedReadFailure failure(3);
+        EXPECT_EQ(index.Load(dir.File("zubrik.txt")), ReadStatus::Failed);
+    }
+    EXPECT_EQ(index.Count(), 0) << "nothing of a broken read is kept";
+    EXPECT_EQ(index.Filter("A", 1), std::vector<int>{}) << "no text matches, no number either";
+    EXPECT_EQ(index.Filter("1", 1), std::vector<int>{1}) << "the number still does";
+}
+
+struct FilterCase
+{
+    const char *name;
+    std::string filter;
+    int last;
+    std::vector<int> found;
+};
+
+// AA 0 kana, 1 upper-case ASCII, 2 katakana "ア" (83 41) only, 3 a number in its text,
+// 4 "ああ" (82 A0 82 A0), 5 empty, 6 text past the range end of a library whose range
+// stops at 5.
+const Lines kLibrary = {
+    Sj("　ぴけら　です"), "line two", SEP,        "HELLO World", SEP, Sj("アア"), SEP,
+    "no 12 here",         SEP,        Sj("ああ"), SEP,           SEP, "beyond",   "ABC",
+};
+
+TEST_F(Index, FilterMatchesAtCharacterStartsOnly)
+{
+    Load(CrLf(kLibrary));
+    const std::vector<FilterCase> cases = {
+        {"empty filter gives every AA of the range", "", 5, {0, 1, 2, 3, 4, 5}},
+        {"kana substring", Sj("けら"), 6, {0}},
+        {"a later line of the AA", "two", 6, {0}},
+        {"ASCII letters match either case", "hello", 6, {1}},
+        {"mixed case both ways", "wORLD", 6, {1}},
+        {"'A' never matches inside 'ア'", "A", 5, {}},
+        {"'A' matches a real one", "A", 6, {6}},
+        {"'ア' matches 'ア'", Sj("ア"), 6, {2}},
+        {"'ア' does not fold like a letter", "\x83\x61", 6, {}},
+        {"a trail byte and the next lead do not start a character", "\xa0\x82", 6, {}},
+        {"a number matches text and that AA", "3", 6, {3}},
+        {"a number in the text", "12", 6, {3}},
+        {"a number matches its AA even without the text", "4", 6, {4}},
+        {"a number beyond the range matches nothing", "7", 6, {}},
+        {"the range stops the text search", "beyond", 5, {}},
+        {"no match", Sj("ぬ"), 6, {}},
+        {"the separator line is no AA's text", "--", 6, {}},
+        {"a line break never matches", "two\r\n", 6, {}},
+        {"a negative range holds nothing", "", -1, {}},
+    };
+    for (const FilterCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(index.Filter(c.filter, c.last), c.found);
+    }
+}
+
+// What the filter must find, written the slow way: each line walked character by character
+// from its start, compared with ASCII letters folded.
+std::vector<int> SlowFilter(const std::string &dir, const std::string &filter, int last)
+{
+    RecordingNotifier notifier;
+    AALibrary library(dir, notifier);
+    std::vector<int> found;
+    const auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
+    for (int k = 0; k <= last; ++k) {
+        VectorLineList lines;
+        library.LoadAA(k, lines);
+        bool hit = false;
+        for (const std::string &line : lines.Lines()) {
+            for (size_t i = 0; i < line.size() && !hit;) {
+                bool same = i + filter.size() <= line.size();
+                for (size_t j = 0; same && j < filter.size();) {
+                    const auto a = static_cast<unsigned char>(line[i + j]);
+                    const auto b = static_cast<unsigned char>(filter[j]);
+                    const bool lead = IsLeadByte(b) && j + 1 < filter.size();
+                    same = lead ? a == b && line[i + j + 1] == filter[j + 1] : fold(a) == fold(b);
+                    j += lead ? 2 : 1;
+                }
+                hit = same;
+                i += (IsLeadByte(static_cast<unsigned char>(line[i])) && i + 1 < line.size()) ? 2
+                                                                                              : 1;
+            }
+        }
+        if (hit)
+            found.push_back(k);
+    }
+    return found;
+}
+
+// Random libraries of a small alphabet full of near misses: lead bytes whose trails are
+// letters, letters of both cases, breaks of every kind, long lines crossing the 16-byte
+// steps, separators.
+TEST_F(Index, FilterAgreesWithACharacterWalk)
+{
+    const std::vector<std::string> pieces = {"a",        "A",        "b",        "B", "\x83\x41",
+                                             "\x83\x61", "\x82\xa0", "\x81\x40", " ", "\r\n",
+                                             "\n",       "\r",       "1"};
+    const std::vector<std::string> filters = {"a",
+                                              "A",
+                                              "ab",
+                                              "Ab",
+                                              "\x83\x41",
+                                              "\x41\x83",
+                                              "a\x83\x61",
+                                              "\x82\xa0\x82\xa0",
+                                              "aaaaaaaaaaaaaaaaa",
+                                              "b1",
+                                              "1"};
+    std::mt19937 rng(932);
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes;
+        const int aas = 1 + static_cast<int>(rng() % 6);
+        for (int k = 0; k < aas; ++k) {
+            if (k > 0)
+                bytes += SEP + "\r\n";
+            const size_t n = rng() % 60;
+            for (size_t i = 0; i < n; ++i)
+                bytes += pieces[rng() % pieces.size()];
+            bytes += "\r\n";
+        }
+        Load(bytes);
+        for (const std::string &filter : filters) {
+            SCOPED_TRACE("round " + std::to_string(round) + " filter " + filter);
+            const int last = index.Count() - 1;
+            std::vector<int> expected = SlowFilter(dir.Dir(), filter, last);
+            if (filter == "1" && last >= 1 &&
+                std::find(expected.begin(), expected.end(), 1) == expected.end()) {
+                expected.push_back(1);
+                std::sort(expected.begin(), expected.end());
+            }
+            EXPECT_EQ(index.Filter(filter, last), expected);
+        }
+    }
+}
+
+TEST(CharacterStart, CountsTheLeadBytesBeforeIt)
+{
+    const std::string text = "a\x82\xa0\x82\xa0"
+                             "b\x83\x41";
+    const std::vector<bool> starts = {true, true, false, true, false, true, true, false};
+    for (size_t p = 0; p < text.size(); ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(IsCharacterStart(text, p), starts[p]);
+    }
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/checkeradapter.h"
+#include "app/listadapter.h"
+#include "checker/Unit2.h"
+#include "mainwindow/Unit1.h"
+#include "platform/screen.h"
+#include "platform/stayontop.h"
+#include "support/tempdir.h"
+
+namespace {
+
+const std::string SEP(38, '-');
+
+QString Utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// AA count 3: AA 0 and AA 2 have anchors, AA 3 is the one to find.
+std::string Library()
+{
+    return "a>>b\r\n" + SEP + "\r\nplain\r\n" + SEP + "\r\nx>>y>>z\r\n" + SEP + "\r\nfind me>>\r\n";
+}
+
+// The program's windows as main() makes them, the list joined through its adapter.
+class MainAndList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir.Write("zubrik.txt", Library());
+        Start();
+    }
+    void Start()
+    {
+        Form1 = std::make_unique<TForm1>(dir.Dir());
+        Form2 = std::make_unique<TForm2>(dir.Dir(), *Form1, Form1->CheckBox2);
+        checker = std::make_unique<CheckerAdapter>(*Form2);
+        list = std::make_unique<ListAdapter>(dir.Dir(), *Form1);
+        Form1->AttachChecker(checker.get());
+        Form1->AttachList(list.get());
+        Form1->show();
+        Activate();
+    }
+    void Activate()
+    {
+        Form1->activateWindow();
+        QApplication::setActiveWindow(Form1.get());
+    }
+    bool ListShown() { return list->List() != nullptr && list->List()->isVisible(); }
+    // The controls the main window's focus can be on, with a reply-number field.
+    std::vector<QWidget *> FocusStates()
+    {
+        return {Form1->Memo1, Form1->FAnchorEdits[1], Form1->Button5, Form1->CheckBox1,
+                Form1->CheckBox2};
+    }
+
+    TempDir dir;
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<CheckerAdapter> checker;
+    std::unique_ptr<ListAdapter> list;
+};
+
+TEST_F(MainAndList, CtrlLAndF3OpenTheListWhateverHasTheFocus)
+{
+    EXPECT_EQ(list->List(), nullptr) << "made only when first asked for";
+    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {Qt::Key_L, Qt::ControlModifier}, {Qt::Key_F3, Qt::NoModifier}};
+    for (const auto &[key, modifiers] : keys) {
+        for (QWidget *w : FocusStates()) {
+            SCOPED_TRACE(std::string(w->metaObject()->className()) + " key " + std::to_string(key));
+            list->HideList();
+            Activate();
+            w->setFocus();
+            const QString before = Form1->FAnchorEdits[1]->text();
+            QTest::keyClick(w, key, modifiers);
+            EXPECT_TRUE(ListShown());
+            EXPECT_EQ(Form1->FAnchorEdits[1]->text(), before) << "the field takes no text";
+            EXPECT_EQ(list->List()->windowTitle(), Utf8("AA一覧"));
+        }
+    }
+}
+
+TEST_F(MainAndList, TheAAViewsMenuHasAnEntryThatOpensTheList)
+{
+    bool seen = false;
+    QStringList entries;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        answer.stop();
+        seen = true;
+        for (QAction *a : menu->actions())
+            entries << a->text();
+        for (QAction *a : menu->actions()) {
+            if (a->text() == Utf8("AA一覧…")) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+    answer.start();
+    // Through the window, so the right button makes its context-menu event as on a desktop.
+    const QPoint at = Form1->Memo1->viewport()->mapTo(Form1.get(), QPoint(20, 10));
+    QTest::mouseClick(Form1->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(entries.contains(Utf8("AA一覧…"))) << entries.join('|').toStdString();
+    EXPECT_GT(entries.size(), 1) << "the standard entries stay";
+    EXPECT_TRUE(ListShown());
+}
+
+TEST_F(MainAndList, EnterInTheListShowsTheAAAsAPageTurnDoes)
+{
+    QTest::keyClicks(Form1->FAnchorEdits[1], "12");
+    QTest::keyClick(Form1->Memo1, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(ListShown());
+    TForm3 *form = list->List();
+    EXPECT_EQ(form->ChosenAA(), 0) << "the AA on display is chosen";
+    QTest::keyClicks(form->Edit1, "FIND");
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(Form1->FCurrentAA, 3);
+    ASSERT_EQ(Form1->View().Count(), 1);
+    EXPECT_EQ(Form1->View().Get(0), "find me>>12") << "the number typed before follows";
+    EXPECT_EQ(Form1->PositionPanel->text(), "3:3");
+    EXPECT_TRUE(Form1->Button1->isEnabled());
+    EXPECT_FALSE(Form1->Button3->isEnabled());
+    EXPECT_FALSE(Form1->FAnchorEdits[2]->isVisibleTo(Form1->GroupBox1));
+    EXPECT_TRUE(ListShown()) << "the list stays open";
+
+    QTest::keyClick(form->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->Edit1, "x");
+    QTest::keyClick(form->Edit1, Qt::Key_Enter);
+    EXPECT_EQ(Form1->FCurrentAA, 2);
+    EXPECT_EQ(Form1->View().Get(0), "x>>12y>>z");
+}
+
+TEST_F(MainAndList, TheListStaysOnTopWhileCheckBox1IsTicked)
+{
+    QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+    Form1->OpenList();
+    EXPECT_TRUE(IsStayOnTop(list->List()));
+    QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+    EXPECT_FALSE(IsStayOnTop(list->List()));
+    EXPECT_TRUE(ListShown()) << "without hiding it";
+    QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+    EXPECT_TRUE(IsStayOnTop(list->List()));
+    EXPECT_FALSE(IsStayOnTop(Form2.get())) << "the checker keeps the ordinary order";
+}
+
+TEST_F(MainAndList, WithoutSavedBoundsTheListIsCentred)
+{
+    Form1->OpenList();
+    const QSize screen = PrimaryScreenSize();
+    TForm3 *form = list->List();
+    EXPECT_EQ(form->Top(), screen.height() / 2 - form->Height() / 2);
+    EXPECT_EQ(form->Left(), screen.width() / 2 - form->Width() / 2);
+}
+
+TEST_F(MainAndList, ItsBoundsGoToTheListSectionAndEveryOtherLineStays)
+{
+    Form1->FormDestroy();
+    EXPECT_EQ(dir.Read("Zubrik.ini").find("[list]"), std::string::npos)
+        << "a list never opened leaves no section";
+    const std::string mine = "; mine\r\n[other]\r\nk=v\r\n";
+    dir.Write("Zubrik.ini", mine + dir.Read("Zubrik.ini"));
+    const std::string before = dir.Read("Zubrik.ini");
+
+    Start();
+    Form1->OpenList();
+    TForm3 *form = list->List();
+    form->SetHeight(333);
+    form->SetWidth(444);
+    form->SetTop(-5);
+    form->SetLeft(55);
+    Form1->FormDestroy();
+    const std::string after = dir.Read("Zubrik.ini");
+    EXPECT_EQ(after, before + "\r\n[list]\r\nHeight=333\r\nWidth=444\r\nTop=-5\r\nLeft=55\r\n");
+
+    Start();
+    Form1->OpenList();
+    EXPECT_EQ(list->List()->Height(), 333);
+    EXPECT_EQ(list->List()->Width(), 444);
+    EXPECT_EQ(list->List()->Top(), -5);
+    EXPECT_EQ(list->List()->Left(), 55);
+}
+
+TEST_F(MainAndList, ClosingTheMainWindowHidesTheList)
+{
+    Form1->OpenList();
+    Form1->close();
+    EXPECT_FALSE(ListShown());
+}
+
+} // namespace

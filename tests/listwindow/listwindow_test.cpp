@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "listwindow/Unit3.h"
+#include "platform/codepage.h"
+#include "platform/qtext.h"
+#include "platform/windowfont.h"
+#include "support/recordingnotifier.h"
+#include "support/tempdir.h"
+
+namespace {
+
+const std::string SEP(38, '-');
+
+QString Utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The main window as the list sees it: a fixed range, and every AA it was asked to show.
+class FakePager final : public AAPager
+{
+public:
+    int AACount() const override { return count; }
+    int CurrentAA() const override { return current; }
+    void ShowAAFromList(int index) override
+    {
+        shown.push_back(index);
+        current = index;
+    }
+    int count = 0;
+    int current = 0;
+    std::vector<int> shown;
+};
+
+// AA 0 kana, 1 upper-case ASCII, 2 "アイ" only, 3 "AA 3", 4 two lines; then a doubled
+// separator, so the file's last AA lies beyond the range of AA count 5.
+std::string Library()
+{
+    const std::vector<std::string> aas = {AnsiFromUtf8("　　\r\n　ぴけら　です"),
+                                          "HELLO world",
+                                          AnsiFromUtf8("アイ"),
+                                          "AA 3",
+                                          "first\r\nsecond",
+                                          "",
+                                          "beyond"};
+    std::string out;
+    for (size_t i = 0; i < aas.size(); ++i)
+        out += (i ? SEP + "\r\n" : std::string()) + aas[i] + (aas[i].empty() ? "" : "\r\n");
+    return out;
+}
+
+class ListWindow : public ::testing::Test
+{
+protected:
+    void Start(const std::string &library, int count)
+    {
+        if (!library.empty())
+            dir.Write("zubrik.txt", library);
+        pager.count = count;
+        form = std::make_unique<TForm3>(dir.Dir(), pager, notices);
+        form->show();
+    }
+    // What the list shows, row by row.
+    std::vector<QString> Rows()
+    {
+        std::vector<QString> rows;
+        const QAbstractItemModel *model = form->ListView1->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows.push_back(model->data(model->index(r, 0)).toString());
+        return rows;
+    }
+    std::vector<int> RowAAs()
+    {
+        std::vector<int> aas;
+        for (int r = 0; r < form->Model().rowCount(); ++r)
+            aas.push_back(form->Model().AAOfRow(r));
+        return aas;
+    }
+    // Types into the filter line as a keyboard would, one key event a character.
+    void Type(const QString &text)
+    {
+        for (const char32_t c : text.toUcs4())
+            QTest::sendKeyEvent(QTest::Click, form->Edit1, Qt::Key_unknown,
+                                QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
+    void ClearFilter()
+    {
+        form->Edit1->setFocus();
+        QTest::keyClick(form->Edit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form->Edit1, Qt::Key_Backspace);
+    }
+
+    TempDir dir;
+    FakePager pager;
+    RecordingNotifier notices;
+    std::unique_ptr<TForm3> form;
+};
+
+TEST_F(ListWindow, ListsTheRangeWithEachAAsFirstNonBlankLine)
+{
+    Start(Library(), 5);
+    EXPECT_EQ(form->windowTitle(), Utf8("AA一覧"));
+    const std::vector<QString> expected = {
+        Utf8("0: ぴけら　です"), "1: HELLO world", Utf8("2: アイ"), "3: AA 3", "4: first", "5: "};
+    EXPECT_EQ(Rows(), expected) << "the range is 0 to the AA count, not the file's last AA";
+    EXPECT_EQ(form->StatusLabel->text(), Utf8("6 件 / 全 6 件"));
+    EXPECT_TRUE(form->KeysLabel->text().contains("Ctrl+L"));
+    EXPECT_TRUE(form->KeysLabel->text().contains("PageDown"));
+}
+
+struct FilterCase
+{
+    const char *name;
+    QString typed;
+    std::vector<int> found;
+};
+
+TEST_F(ListWindow, TheFilterNarrowsTheListAsItIsTyped)
+{
+    Start(Library(), 5);
+    const std::vector<FilterCase> cases = {
+        {"kana substring", Utf8("けら"), {0}},
+        {"ASCII letters either case", "hello WORLD", {1}},
+        {"'A' never inside 'ア' (83 41)", "A", {3}},
+        {"a number matches that AA and its text", "3", {3}},
+        {"a later line", "second", {4}},
+        {"no match", Utf8("ぬ"), {}},
+        {"a character the code page cannot hold", Utf8("😀"), {}},
+        {"only the range", "beyond", {}},
+        {"empty filter gives all", "", {0, 1, 2, 3, 4, 5}},
+    };
+    for (const FilterCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearFilter();
+        Type(c.typed);
+        EXPECT_EQ(form->Edit1->text(), c.typed);
+        EXPECT_EQ(RowAAs(), c.found);
+        EXPECT_EQ(form->StatusLabel->text(),
+                  Utf8("%1 件 / 全 6 件").arg(static_cast<int>(c.found.size())));
+        if (c.found.empty()) {
+            EXPECT_EQ(form->ChosenAA(), -1);
+            EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+        } else {
+            EXPECT_EQ(form->ChosenAA(), c.found.front());
+        }
+    }
+}
+
+TEST_F(ListWindow, ThePreviewShowsTheChosenAAReadOnlyInTheWindowFont)
+{
+    Start(Library(), 5);
+    EXPECT_EQ(form->Memo1->toPlainText(), Utf8("　　\n　ぴけら　です")) << "AA 0 at first";
+    form->ListView1->setFocus();
+    QTest::keyClick(form->ListView1, Qt::Key_Down);
+    QTest::keyClick(form->ListView1, Qt::Key_Down);
+    QTest::keyClick(form->ListView1, Qt::Key_Down);
+    QTest::keyClick(form->ListView1, Qt::Key_Down);
+    EXPECT_EQ(form->ChosenAA(), 4);
+    EXPECT_EQ(form->Memo1->toPlainText(), "first\nsecond");
+    QTest::keyClick(form->ListView1, Qt::Key_Up);
+    EXPECT_EQ(form->Memo1->toPlainText(), "AA 3");
+    EXPECT_TRUE(form->Memo1->isReadOnly());
+    EXPECT_EQ(form->Memo1->font().family(), WindowFont().family());
+    EXPECT_EQ(form->Memo1->font().pixelSize(), WindowFont().pixelSize());
+    EXPECT_EQ(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(pager.shown.empty()) << "moving only previews";
+}
+
+TEST_F(ListWindow, UpDownFromTheFilterAndEnterOrDoubleClickShowTheAA)
+{
+    Start(Library(), 5);
+    form->Edit1->setFocus();
+    Type("o");
+    EXPECT_EQ(RowAAs(), (std::vector<int>{1, 4}));
+    QTest::keyClick(form->Edit1, Qt::Key_Down);
+    EXPECT_EQ(form->ChosenAA(), 4);
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    QTest::keyClick(form->Edit1, Qt::Key_Up);
+    QTest::keyClick(form->Edit1, Qt::Key_Enter);
+    EXPECT_EQ(pager.shown, (std::vector<int>{4, 1}));
+    EXPECT_EQ(form->Edit1->text(), "o") << "the keys never reach the filter line";
+    EXPECT_TRUE(form->isVisible()) << "the list stays open";
+
+    ClearFilter();
+    form->ListView1->setFocus();
+    QTest::keyClick(form->ListView1, Qt::Key_End);
+    QTest::keyClick(form->ListView1, Qt::Key_Return);
+    const QRect third = form->ListView1->visualRect(form->Model().index(2));
+    ASSERT_TRUE(form->ListView1->viewport()->rect().contains(third.center()))
+        << third.x() << "," << third.y() << " " << form->ListView1->viewport()->width() << "x"
+        << form->ListView1->viewport()->height();
+    // A double-click as the window system delivers it: press, release, double-click, release.
+    QWidget *viewport = form->ListView1->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, third.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, third.center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, third.center());
+    EXPECT_EQ(pager.shown, (std::vector<int>{4, 1, 5, 2}));
+}
+
+TEST_F(ListWindow, EscapeHidesItFromEveryControl)
+{
+    Start(Library(), 5);
+    for (QWidget *w : {static_cast<QWidget *>(form->Edit1), static_cast<QWidget *>(form->ListView1),
+                       static_cast<QWidget *>(form->Memo1)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        form->show();
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
+struct EmptyCase
+{
+    const char *name;
+    std::string library;
+    int count;
+    QString status;
+};
+
+TEST_F(ListWindow, AnEmptyLibraryGivesAnEmptyListThatSaysWhy)
+{
+    const std::vector<EmptyCase> cases = {
+        {"no file", "", -1,
+         Utf8("定義ファイル \"zubrik.txt\" が見つからないか読み込めなかったため、一覧は空です")},
+        {"no AA", "only one\r\n", 0,
+         Utf8("定義ファイル \"zubrik.txt\" にAAが1つもないため、一覧は空です")},
+    };
+    for (const EmptyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.library, c.count);
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_EQ(form->StatusLabel->text(), c.status);
+        Type("0");
+        EXPECT_TRUE(Rows().empty()) << "not even a number";
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        EXPECT_TRUE(pager.shown.empty());
+    }
+}
+
+TEST_F(ListWindow, OneAAGivesTwoRows)
+{
+    Start("A\r\n" + SEP + "\r\nB\r\n", 1);
+    EXPECT_EQ(Rows(), (std::vector<QString>{"0: A", "1: B"}));
+    form->ListView1->setFocus();
+    QTest::keyClick(form->ListView1, Qt::Key_Down);
+    QTest::keyClick(form->ListView1, Qt::Key_Down);
+    QTest::keyClick(form->ListView1, Qt::Key_Return);
+    EXPECT_EQ(pager.shown, std::vector<int>{1});
+}
+
+TEST_F(ListWindow, AChangedLibraryIsReadAgainWhenShownKeepingTheFilter)
+{
+    Start(Library(), 5);
+    Type("new");
+    EXPECT_TRUE(RowAAs().empty());
+    form->hide();
+    dir.Write("zubrik.txt", "x\r\n" + SEP + "\r\nnew one\r\n");
+    EXPECT_TRUE(RowAAs().empty()) << "nothing is read while hidden";
+    form->show();
+    EXPECT_EQ(form->Edit1->text(), "new");
+    EXPECT_EQ(RowAAs(), std::vector<int>{1});
+    EXPECT_EQ(Rows(), std::vector<QString>{"1: new one"});
+
+    // The same size, only a newer modification time: read again when activated.
+    dir.Write("zubrik.txt", "x\r\n" + SEP + "\r\nold one\r\n");
+    const auto file = std::filesystem::path(dir.File("zubrik.txt"));
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) +
+                                               std::chrono::seconds(5));
+    EXPECT_EQ(RowAAs(), std::vector<int>{1}) << "not yet: the window was not activated";
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &activate);
+    EXPECT_TRUE(RowAAs().empty());
+    ClearFilter();
+    EXPECT_EQ(Rows(), (std::vector<QString>{"0: x", "1: old one", "2: ", "3: ", "4: ", "5: "}))
+        << "the range stays that of the AA count";
+}
+
+TEST_F(ListWindow, ShowingItChoosesTheAAOnDisplay)
+{
+    Start(Library(), 5);
+    form->hide();
+    pager.current = 3;
+    form->show();
+    EXPECT_EQ(form->ChosenAA(), 3);
+    EXPECT_EQ(form->Memo1->toPlainText(), "AA 3");
+}
+
+} // namespace
