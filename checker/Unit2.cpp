@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/designedwindow.h"
 #include "platform/edgelayout.h"
+#include "platform/pushbutton.h"
 #include "platform/qtext.h"
 #include "settings/settings.h"
 
@@ -62,8 +63,7 @@ void TForm2::CreateControls()
     FView = std::make_unique<RichView>(RichEdit1);
 
     auto button = [&](const char *caption, QRect rect) {
-        auto *b = new QPushButton(Utf8(caption), this);
-        b->setAutoDefault(false);
+        auto *b = new TButton(Utf8(caption), this);
         layout->Place(b, rect, Edge::Right | Edge::Bottom);
         return b;
     };

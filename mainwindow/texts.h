@@ -24,6 +24,9 @@ inline constexpr const char kWarningText[] = "入力されていないアンカ�
 inline constexpr const char kYes[] = "はい(&Y)";
 inline constexpr const char kNo[] = "いいえ(&N)";
 inline constexpr const char kCopied[] = "ぴけら";
+// Our own notices of the copy: the clipboard did not take the text; no AA to copy.
+inline constexpr const char kCopyFailed[] = "クリップボードにコピーできませんでした";
+inline constexpr const char kNothingToCopy[] = "コピーするAAがありません";
 // Shown in a message box when SaveSettings reports failure.
 inline constexpr const char kSettingsSaveFailed[] = "環境設定ファイルを保存できません";
 } // namespace texts

@@ -4,6 +4,7 @@ namespace {
 
 std::optional<std::size_t> g_readFailureAfter;
 std::optional<int> g_profileWriteFailure;
+bool g_clipboardWriteRefused = false;
 
 } // namespace
 
@@ -30,6 +31,16 @@ bool TakeProfileWriteFailure()
         return false;
     g_profileWriteFailure.reset();
     return true;
+}
+
+void SetClipboardWriteRefused(bool refused)
+{
+    g_clipboardWriteRefused = refused;
+}
+
+bool ClipboardWriteRefused()
+{
+    return g_clipboardWriteRefused;
 }
 
 } // namespace testseams

@@ -18,4 +18,8 @@ void SetProfileWriteFailure(std::optional<int> update);
 // Counts one update; true when it is the one that must fail (the seam is then off).
 bool TakeProfileWriteFailure();
 
+// While on, clipboard writes are dropped, as when another program keeps the clipboard.
+void SetClipboardWriteRefused(bool refused);
+bool ClipboardWriteRefused();
+
 } // namespace testseams
