@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QStyledItemDelegate>
 
 #include "aalib/aalibrary.h"
 #include "aalib/linelist.h"
 #include "checker/marks.h"
 #include "checker/texts.h"
+#include "platform/checklistbox.h"
 #include "platform/codepage.h"
 #include "platform/designedwindow.h"
 #include "platform/edgelayout.h"
@@ -27,17 +27,6 @@ QString Utf8(const char *text)
 {
     return QString::fromUtf8(text);
 }
-
-// Every item of the word list as high as designed, whatever the font would ask for.
-class ItemHeightDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight);
-    }
-};
 
 } // namespace
 
@@ -85,8 +74,7 @@ void TForm2::CreateControls()
 void TForm2::CreateWordList()
 {
     CheckListBox1 = new QListWidget(this);
-    CheckListBox1->setItemDelegate(new ItemHeightDelegate(CheckListBox1));
-    CheckListBox1->setUniformItemSizes(true);
+    SetCheckListItemHeight(CheckListBox1, kItemHeight);
     CheckListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/pushbutton.h"
 #include "platform/qtext.h"
 #include "platform/screen.h"
+#include "platform/statusbar.h"
 #include "platform/stayontop.h"
 #include "settings/settings.h"
 
@@ -123,7 +124,7 @@ void TForm1::CreateControls()
 
 void TForm1::CreateStatusBar()
 {
-    StatusBar1 = new QStatusBar(this);
+    StatusBar1 = new TStatusBar(this);
     StatusBar1->setFont(QApplication::font()); // the status bar keeps the system's font
     StatusBar1->setSizeGripEnabled(true);
     PositionPanel = new QLabel(StatusBar1);
@@ -131,8 +132,8 @@ void TForm1::CreateStatusBar()
     PositionPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     NoticePanel = new QLabel(StatusBar1);
     NoticePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    StatusBar1->addWidget(PositionPanel);
-    StatusBar1->addWidget(NoticePanel, 1); // the last panel reaches the right end
+    StatusBar1->AddPanel(PositionPanel);
+    StatusBar1->AddPanel(NoticePanel, 1); // the last panel reaches the right end
 }
 
 void TForm1::SetTabOrder()

@@ -51,10 +51,7 @@ void OuterBounds::SetLeft(int left)
     Apply();
 }
 
-namespace {
-
-// The window manager's frame around the client area; none before the window is framed.
-QMargins FrameOf(const QWidget *window)
+QMargins FrameMargins(const QWidget *window)
 {
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();
@@ -62,11 +59,9 @@ QMargins FrameOf(const QWidget *window)
                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
-} // namespace
-
 void OuterBounds::Apply()
 {
-    applied_ = FrameOf(window_);
+    applied_ = FrameMargins(window_);
     window_->resize(std::max(1, wanted_.width() - applied_.left() - applied_.right()),
                     std::max(1, wanted_.height() - applied_.top() - applied_.bottom()));
     window_->move(wanted_.topLeft()); // a window's position is its frame's
@@ -77,7 +72,7 @@ bool OuterBounds::eventFilter(QObject *watched, QEvent *event)
     // Once the window manager has framed the window, make the frame fit what was asked.
     if (watched == window_ && !framed_ &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-        const QMargins frame = FrameOf(window_);
+        const QMargins frame = FrameMargins(window_);
         if (!frame.isNull() && frame != applied_) {
             framed_ = true;
             Apply();

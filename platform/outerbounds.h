@@ -9,6 +9,10 @@
 // them. Until the window manager has framed the window its frame is unknown, so the
 // wanted outer size is kept and applied again once the frame is known: a run that
 // changes nothing then writes back what it read.
+// The window manager's frame around a top-level window's client area; none before the
+// window is framed.
+QMargins FrameMargins(const QWidget *window);
+
 class OuterBounds : public QObject
 {
 public:
