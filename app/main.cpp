@@ -6,11 +6,14 @@
 #include "app/checkeradapter.h"
 #include "checker/Unit2.h"
 #include "mainwindow/Unit1.h"
+#include "platform/clipboardkeeper.h"
 #include "platform/exedir.h"
 #include "platform/windowfont.h"
 
 int main(int argc, char **argv)
 {
+    if (argc > 0 && IsClipboardKeeper(argv[0]))
+        return RunClipboardKeeper(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zubrik"));
     RegisterFontSubstitutes();
@@ -25,6 +28,7 @@ int main(int argc, char **argv)
     const int rc = QApplication::exec();
     // The checker still exists here, so its last bounds are saved.
     Form1->FormDestroy();
+    KeepClipboardAfterExit();
     Form1.reset();
     return rc;
 }

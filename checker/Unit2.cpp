@@ -92,6 +92,7 @@ void TForm2::FormCreate()
 {
     FView->ClearViewText();
     LoadCheckerSettings(FDir, *this, FNotices);
+    FBounds->BringOnScreen();
     LoadWords();
 }
 

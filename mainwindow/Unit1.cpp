@@ -157,6 +157,7 @@ void TForm1::AttachChecker(CheckerLink *checker)
 void TForm1::FormCreate()
 {
     LoadSettings(FDir, *this, *this);
+    FBounds->BringOnScreen();
     ApplyStayOnTop();
 }
 

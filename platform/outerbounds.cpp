@@ -1,54 +1,107 @@
 #include "platform/outerbounds.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
+namespace {
+
+// Smaller windows cannot be used, larger ones than the desktop cannot be reached.
+constexpr QSize kSmallestOuter(120, 60);
+
+QRect VirtualDesktop()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->virtualGeometry() : QRect();
+}
+
+int FitSize(int size, int smallest, int largest)
+{
+    return std::clamp(size, smallest, std::max(smallest, largest));
+}
+
+bool WindowSystemReportsPosition()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
 OuterBounds::OuterBounds(QWidget *window)
-    : QObject(window), window_(window), wanted_(window->frameGeometry())
+    : QObject(window), window_(window), wanted_(window->frameGeometry()),
+      reportsPosition_(WindowSystemReportsPosition()), setPosition_(wanted_.topLeft())
 {
     window->installEventFilter(this);
 }
 
+QRect OuterBounds::Reported() const
+{
+    // Once the window exists in the window system, its own account of the frame counts.
+    const QWindow *handle = window_->windowHandle();
+    if (handle != nullptr && handle->handle() != nullptr)
+        return handle->frameGeometry();
+    return window_->frameGeometry();
+}
+
 int OuterBounds::Height() const
 {
-    return window_->frameGeometry().height();
+    return Reported().height();
 }
 int OuterBounds::Width() const
 {
-    return window_->frameGeometry().width();
+    return Reported().width();
 }
 int OuterBounds::Top() const
 {
-    return window_->frameGeometry().top();
+    return reportsPosition_ ? Reported().top() : setPosition_.y();
 }
 int OuterBounds::Left() const
 {
-    return window_->frameGeometry().left();
+    return reportsPosition_ ? Reported().left() : setPosition_.x();
 }
 
 void OuterBounds::SetHeight(int height)
 {
     wanted_ = window_->frameGeometry();
-    wanted_.setHeight(height);
+    wanted_.setHeight(FitSize(height, kSmallestOuter.height(), VirtualDesktop().height()));
     Apply();
 }
 void OuterBounds::SetWidth(int width)
 {
     wanted_ = window_->frameGeometry();
-    wanted_.setWidth(width);
+    wanted_.setWidth(FitSize(width, kSmallestOuter.width(), VirtualDesktop().width()));
     Apply();
 }
 void OuterBounds::SetTop(int top)
 {
     wanted_ = window_->frameGeometry();
     wanted_.moveTop(top);
+    setPosition_.setY(top);
     Apply();
 }
 void OuterBounds::SetLeft(int left)
 {
     wanted_ = window_->frameGeometry();
     wanted_.moveLeft(left);
+    setPosition_.setX(left);
     Apply();
+}
+
+void OuterBounds::BringOnScreen()
+{
+    const QRect outer = wanted_;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen->geometry().intersects(outer))
+            return;
+    }
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr)
+        return;
+    const QRect p = primary->geometry();
+    SetLeft(std::clamp(outer.left(), p.left(), std::max(p.left(), p.right() + 1 - outer.width())));
+    SetTop(std::clamp(outer.top(), p.top(), std::max(p.top(), p.bottom() + 1 - outer.height())));
 }
 
 QMargins FrameMargins(const QWidget *window)

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <string>
@@ -287,6 +288,64 @@ TEST_F(Habits, FailedSaveBoxIsCentredByItsOuterFrame)
     }
     ASSERT_TRUE(answer.Seen());
     ExpectCentredByFrame(placement);
+}
+
+} // namespace
+
+namespace {
+
+struct BoundsCase
+{
+    const char *name;
+    const char *ini;   // the "zubrik" section's four values
+    QRect expected; // left, top, width, height
+};
+
+TEST_F(Habits, BoundsAreBroughtIntoReachAtStartAndSavedAsTheyAre)
+{
+    const QRect screen(QPoint(0, 0), PrimaryScreenSize());
+    const int w = screen.width(), h = screen.height();
+    const std::vector<BoundsCase> cases = {
+        {"in range: applied exactly", "Height=301\r\nWidth=655\r\nTop=17\r\nLeft=30\r\n",
+         {30, 17, 655, 301}},
+        {"the smallest size itself", "Height=60\r\nWidth=120\r\nTop=0\r\nLeft=0\r\n",
+         {0, 0, 120, 60}},
+        {"zero and negative sizes", "Height=0\r\nWidth=-5\r\nTop=10\r\nLeft=20\r\n",
+         {20, 10, 120, 60}},
+        {"just too small", "Height=59\r\nWidth=119\r\nTop=10\r\nLeft=20\r\n", {20, 10, 120, 60}},
+        {"larger than the desktop", "Height=100000\r\nWidth=100000\r\nTop=0\r\nLeft=0\r\n",
+         {0, 0, w, h}},
+        {"off to the right and above", "Height=300\r\nWidth=656\r\nTop=-5000\r\nLeft=9000\r\n",
+         {w - 656, 0, 656, 300}},
+        {"off to the left and below", "Height=300\r\nWidth=656\r\nTop=5000\r\nLeft=-2000\r\n",
+         {0, h - 300, 656, 300}},
+        {"partly off the screen: not moved", "Height=300\r\nWidth=656\r\nTop=10\r\nLeft=-600\r\n",
+         {-600, 10, 656, 300}},
+    };
+    for (const BoundsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir fresh;
+        fresh.Write("Zubrik.ini", std::string("[zubrik]\r\n") + c.ini + "StayOnTop=0\r\n");
+        TForm1 window(fresh.Dir());
+        window.show();
+        const QRect reported(window.Left(), window.Top(), window.Width(), window.Height());
+        EXPECT_EQ(reported, window.windowHandle()->frameGeometry()) << "as the window system says";
+        if (c.expected.left() >= 0) {
+            EXPECT_EQ(reported, c.expected);
+        } else {
+            // The offscreen platform shifts a window left of the screen by its frame.
+            EXPECT_EQ(reported.size(), c.expected.size());
+            EXPECT_LT(reported.left(), 0);
+            EXPECT_EQ(reported.top(), c.expected.top());
+        }
+        window.FormDestroy();
+        const std::string ini = fresh.Read("Zubrik.ini");
+        const std::string saved = "[zubrik]\r\nHeight=" + std::to_string(reported.height()) +
+                                  "\r\nWidth=" + std::to_string(reported.width()) +
+                                  "\r\nTop=" + std::to_string(reported.top()) +
+                                  "\r\nLeft=" + std::to_string(reported.left()) + "\r\n";
+        EXPECT_EQ(ini.substr(0, saved.size()), saved);
+    }
 }
 
 } // namespace
