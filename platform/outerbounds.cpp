@@ -38,9 +38,10 @@ OuterBounds::OuterBounds(QWidget *window)
 
 QRect OuterBounds::Reported() const
 {
-    // Once the window exists in the window system, its own account of the frame counts.
+    // While the window is on the screen, the window system's own account counts; a hidden
+    // one has lost its frame there, and keeps the bounds it had.
     const QWindow *handle = window_->windowHandle();
-    if (handle != nullptr && handle->handle() != nullptr)
+    if (window_->isVisible() && handle != nullptr && handle->handle() != nullptr)
         return handle->frameGeometry();
     return window_->frameGeometry();
 }

@@ -51,7 +51,10 @@ printf 'other' | timeout 20 xclip -selection clipboard -loops 1 &
 taker=$!
 taken() { [ "$(timeout 10 xclip -o -selection clipboard 2>/dev/null)" = other ]; }
 check "another program took the clipboard before the exit" eventually taken
+begun=$(date +%s%N)
 stop
+ended=$(date +%s%N)
+echo "measured: closing without owning the clipboard took $(((ended - begun) / 1000000)) ms"
 check "no keeper is left when the clipboard belonged to another program" no_keeper
 wait "$taker" 2>/dev/null || true
 
