@@ -16,7 +16,7 @@ int main(int argc, char **argv)
         return RunClipboardKeeper(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zubrik"));
-    RegisterFontSubstitutes();
+    SetUpWindowFont();
 
     const AnsiString dir = ExecutableDir();
     auto Form1 = std::make_unique<TForm1>(dir);
