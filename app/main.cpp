@@ -7,12 +7,15 @@
 #include "app/listadapter.h"
 #include "checker/Unit2.h"
 #include "mainwindow/Unit1.h"
+#include "platform/clipboardkeeper.h"
 #include "platform/platformchoice.h"
 #include "platform/programfolders.h"
 #include "platform/windowfont.h"
 
 int main(int argc, char **argv)
 {
+    if (argc > 0 && IsClipboardKeeper(argv[0]))
+        return RunClipboardKeeper(argc, argv);
     ApplyQtPlatformChoice();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zubrik"));
@@ -29,13 +32,14 @@ int main(int argc, char **argv)
         std::make_unique<TForm2>(folders.library, folders.settings, *Form1, Form1->CheckBox2);
     CheckerAdapter checker(*Form2);
     Form1->AttachChecker(&checker);
-    ListAdapter list(dir, *Form1); // the AA list window is made when first asked for
+    ListAdapter list(folders.library, *Form1); // the AA list window is made when first asked for
     Form1->AttachList(&list);
     Form1->show();
     const int rc = QApplication::exec();
     PrepareSettingsFolder(folders);
     // The checker still exists here, so its last bounds are saved.
     Form1->FormDestroy();
+    KeepClipboardAfterExit();
     Form1.reset();
     return rc;
 }

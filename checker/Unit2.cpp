@@ -3,15 +3,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QStyledItemDelegate>
 
 #include "aalib/aalibrary.h"
 #include "aalib/linelist.h"
 #include "checker/marks.h"
 #include "checker/texts.h"
+#include "platform/checklistbox.h"
 #include "platform/codepage.h"
 #include "platform/designedwindow.h"
 #include "platform/edgelayout.h"
+#include "platform/pushbutton.h"
 #include "platform/qtext.h"
 #include "settings/settings.h"
 
@@ -26,17 +27,6 @@ QString Utf8(const char *text)
 {
     return QString::fromUtf8(text);
 }
-
-// Every item of the word list as high as designed, whatever the font would ask for.
-class ItemHeightDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight);
-    }
-};
 
 } // namespace
 
@@ -69,8 +59,7 @@ void TForm2::CreateControls()
     FView = std::make_unique<RichView>(RichEdit1);
 
     auto button = [&](const char *caption, QRect rect) {
-        auto *b = new QPushButton(Utf8(caption), this);
-        b->setAutoDefault(false);
+        auto *b = new TButton(Utf8(caption), this);
         layout->Place(b, rect, Edge::Right | Edge::Bottom);
         return b;
     };
@@ -92,8 +81,7 @@ void TForm2::CreateControls()
 void TForm2::CreateWordList()
 {
     CheckListBox1 = new QListWidget(this);
-    CheckListBox1->setItemDelegate(new ItemHeightDelegate(CheckListBox1));
-    CheckListBox1->setUniformItemSizes(true);
+    SetCheckListItemHeight(CheckListBox1, kItemHeight);
     CheckListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
@@ -111,6 +99,7 @@ void TForm2::FormCreate()
 {
     FView->ClearViewText();
     LoadCheckerSettings(FSettingsDir, *this, FNotices);
+    FBounds->BringOnScreen();
     LoadWords();
 }
 

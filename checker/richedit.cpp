@@ -1,17 +1,17 @@
 #include "checker/richedit.h"
 
+#include "platform/hideselection.h"
+
 TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The selection is hidden while the view has no focus: after a judge the last mark
-    // stays selected yet shows bold red, not in highlight colours.
-    QPalette hidden = palette();
-    hidden.setBrush(QPalette::Inactive, QPalette::Highlight, QBrush(Qt::NoBrush));
-    hidden.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::NoBrush));
-    setPalette(hidden);
+    // Tab moves on to the next control; the text to be judged never gets a tab from it.
+    setTabChangesFocus(true);
+    // After a judge the last mark stays selected, yet shows bold red while unfocused.
+    HideSelectionWhileUnfocused(this);
 }
 
 bool TRichEdit::canInsertFromMimeData(const QMimeData *source) const

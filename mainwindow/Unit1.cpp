@@ -1,7 +1,6 @@
 #include "mainwindow/Unit1.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QMenu>
@@ -11,12 +10,17 @@
 #include <string>
 
 #include "mainwindow/texts.h"
+#include "platform/clipboard.h"
 #include "platform/codepage.h"
 #include "platform/designedwindow.h"
 #include "platform/edgelayout.h"
+#include "platform/filebytes.h"
+#include "platform/hideselection.h"
 #include "platform/messagebox.h"
+#include "platform/pushbutton.h"
 #include "platform/qtext.h"
 #include "platform/screen.h"
+#include "platform/statusbar.h"
 #include "platform/stayontop.h"
 #include "platform/windowfont.h"
 #include "platform/windowsystem.h"
@@ -81,12 +85,12 @@ void TForm1::CreateControls()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setUndoRedoEnabled(false);
+    HideSelectionWhileUnfocused(Memo1); // the copy selects all of it
     layout->Place(Memo1, {176, 0, 463, 262}, all);
     FView = std::make_unique<AAView>(Memo1);
 
     auto button = [&](const char *caption, QRect rect, Edges edges) {
-        auto *b = new QPushButton(Utf8(caption), this);
-        b->setAutoDefault(false);
+        auto *b = new TButton(Utf8(caption), this);
         layout->Place(b, rect, edges);
         return b;
     };
@@ -157,7 +161,7 @@ void TForm1::ShowMemo1Menu(const QPoint &pos)
 
 void TForm1::CreateStatusBar()
 {
-    StatusBar1 = new QStatusBar(this);
+    StatusBar1 = new TStatusBar(this);
     StatusBar1->setFont(QApplication::font()); // the status bar keeps the system's font
     StatusBar1->setSizeGripEnabled(true);
     PositionPanel = new QLabel(StatusBar1);
@@ -165,8 +169,8 @@ void TForm1::CreateStatusBar()
     PositionPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     NoticePanel = new QLabel(StatusBar1);
     NoticePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    StatusBar1->addWidget(PositionPanel);
-    StatusBar1->addWidget(NoticePanel, 1); // the last panel reaches the right end
+    StatusBar1->AddPanel(PositionPanel);
+    StatusBar1->AddPanel(NoticePanel, 1); // the last panel reaches the right end
 }
 
 void TForm1::SetTabOrder()
@@ -201,6 +205,7 @@ void TForm1::OpenList()
 void TForm1::FormCreate()
 {
     LoadSettings(FSettingsDir, *this, *this);
+    FBounds->BringOnScreen();
     ApplyStayOnTop();
 }
 
@@ -222,7 +227,10 @@ void TForm1::FormShow()
         SetupView();
         return;
     }
-    NoticePanel->setText(Utf8(texts::kNotFound)); // set directly: the timer is not restarted
+    // A file that is there but could not be read keeps its read-failure notice, which
+    // its timer clears; the not-found text would tell the user the wrong thing.
+    if (FAACount == 0 || !FileExists(FLibrary.Path()))
+        NoticePanel->setText(Utf8(texts::kNotFound)); // set directly: the timer is not restarted
     FCurrentAA = 0;
     UpdateNavButtons();
 }
@@ -397,14 +405,22 @@ void TForm1::CheckBox2MouseUp()
 
 void TForm1::Button5Click()
 {
+    // Without a library no AA is shown and no field exists: the clipboard is left alone.
+    if (FieldCount() == 0) {
+        ShowNotice(AnsiFromUtf8(texts::kNothingToCopy));
+        return;
+    }
     if (!AllAnchorsFilled(FCurrentAA, FLibrary, *this) &&
         !AskWarningYesNo(this, Utf8(texts::kWarningTitle), Utf8(texts::kWarningText),
                          Utf8(texts::kYes), Utf8(texts::kNo)))
         return;
     Memo1->selectAll();
-    const AnsiString text = FView->Text();
-    if (!text.empty())
-        QApplication::clipboard()->setText(ToQString(text));
+    // An AA without lines is copied too, as an empty text. The numbers stay in their
+    // fields unless the clipboard really holds the reply.
+    if (!CopyToClipboard(ToQString(FView->Text()))) {
+        ShowNotice(AnsiFromUtf8(texts::kCopyFailed));
+        return;
+    }
     ShowNotice(AnsiFromUtf8(texts::kCopied));
     ClearAnchorEdits();
 }

@@ -19,6 +19,7 @@
 #include "platform/notifier.h"
 #include "platform/outerboundswindow.h"
 #include "platform/releasecheckbox.h"
+#include "platform/statusbar.h"
 #include "settings/settingswindow.h"
 
 // The main window: one AA at a time, the paging buttons, the reply-number fields, the
@@ -74,7 +75,7 @@ public:
     QGroupBox *GroupBox2;
     TCheckBox *CheckBox1;
     TCheckBox *CheckBox2;
-    QStatusBar *StatusBar1;
+    TStatusBar *StatusBar1;
     QLabel *PositionPanel; // status bar panel 0
     QLabel *NoticePanel;   // status bar panel 1
     QTimer *Timer1;

@@ -26,6 +26,9 @@ inline constexpr const char kNo[] = "いいえ(&N)";
 inline constexpr const char kCopied[] = "ぴけら";
 // The AA view's context-menu entry that opens the AA list.
 inline constexpr const char kListMenuEntry[] = "AA一覧…";
+// Our own notices of the copy: the clipboard did not take the text; no AA to copy.
+inline constexpr const char kCopyFailed[] = "クリップボードにコピーできませんでした";
+inline constexpr const char kNothingToCopy[] = "コピーするAAがありません";
 // Shown in a message box when SaveSettings reports failure.
 inline constexpr const char kSettingsSaveFailed[] = "環境設定ファイルを保存できません";
 // Said once on a native Wayland desktop, where the window can neither place itself nor stay on top.

@@ -1,20 +1,60 @@
 #include "platform/messagebox.h"
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/outerbounds.h"
 #include "platform/screen.h"
 #include "platform/stayontop.h"
 
 namespace {
+
+// Keeps a box centred on the primary screen by its outer frame. The frame is known only
+// once the window manager has framed the box: until then the owner's frame stands in.
+class CentreByFrame final : public QObject
+{
+public:
+    CentreByFrame(QWidget *box, QMargins guess) : QObject(box), box_(box)
+    {
+        box->installEventFilter(this);
+        Centre(guess);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == box_ &&
+            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
+            const QMargins frame = FrameMargins(box_);
+            if ((!frame.isNull() && frame != frame_) || box_->size() != size_)
+                Centre(frame.isNull() ? frame_ : frame);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Centre(QMargins frame)
+    {
+        frame_ = frame;
+        size_ = box_->size();
+        const QSize outer = size_.grownBy(frame);
+        const QSize screen = PrimaryScreenSize();
+        box_->move((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+    }
+
+    QWidget *box_;
+    QMargins frame_;
+    QSize size_;
+};
 
 void CentreAndRaise(QMessageBox &box, QWidget *owner)
 {
     if (owner != nullptr && IsStayOnTop(owner))
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.adjustSize();
-    const QSize screen = PrimaryScreenSize();
-    box.move((screen.width() - box.width()) / 2, (screen.height() - box.height()) / 2);
+    new CentreByFrame(&box, owner != nullptr ? FrameMargins(owner->window()) : QMargins());
 }
 
 } // namespace

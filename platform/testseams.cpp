@@ -5,6 +5,7 @@ namespace {
 std::optional<std::size_t> g_readFailureAfter;
 std::optional<int> g_profileWriteFailure;
 std::optional<bool> g_windowSystemPlacesWindows;
+bool g_clipboardWriteRefused = false;
 
 } // namespace
 
@@ -41,6 +42,14 @@ void SetWindowSystemPlacesWindows(std::optional<bool> places)
 std::optional<bool> WindowSystemPlacesWindows()
 {
     return g_windowSystemPlacesWindows;
+void SetClipboardWriteRefused(bool refused)
+{
+    g_clipboardWriteRefused = refused;
+}
+
+bool ClipboardWriteRefused()
+{
+    return g_clipboardWriteRefused;
 }
 
 } // namespace testseams

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTest>
@@ -280,6 +281,99 @@ TEST(CheckerWindow, TabOrderListButtonsThenText)
         w = w->nextInFocusChain();
     } while (w != f.CheckListBox1 && order.size() < 10);
     EXPECT_EQ(order, ours);
+}
+
+// Keys as the user presses them in the shown window.
+struct KeyCase
+{
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+TEST(CheckerWindow, TabAndShiftTabMoveOnFromTheTextView)
+{
+    for (const KeyCase &k : std::vector<KeyCase>{{"Tab", Qt::Key_Tab, Qt::NoModifier},
+                                                 {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(k.name);
+        Checker c;
+        c.form->show();
+        QApplication::setActiveWindow(c.form.get());
+        c.Paste(U("ぴけら"));
+        c.form->RichEdit1->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(c.form->RichEdit1->hasFocus());
+        QTest::keyClick(c.form->RichEdit1, k.key, k.modifiers);
+        EXPECT_FALSE(c.form->RichEdit1->hasFocus());
+        EXPECT_EQ(c.form->RichEdit1->toPlainText(), U("ぴけら")) << "no tab typed into the text";
+    }
+}
+
+TEST(CheckerWindow, EnterPressesAFocusedButtonAsSpaceDoes)
+{
+    for (const KeyCase &k : std::vector<KeyCase>{{"Return", Qt::Key_Return, Qt::NoModifier},
+                                                 {"Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                                                 {"Space", Qt::Key_Space, Qt::NoModifier}}) {
+        SCOPED_TRACE(k.name);
+        Checker c;
+        c.form->show();
+        QApplication::setActiveWindow(c.form.get());
+        c.Paste(U("ぴけら"));
+        c.form->Button1->setFocus(Qt::TabFocusReason); // "クリア"
+        ASSERT_TRUE(c.form->Button1->hasFocus());
+        QTest::keyClick(c.form->Button1, k.key, k.modifiers);
+        EXPECT_TRUE(c.form->RichEdit1->toPlainText().isEmpty());
+    }
+}
+
+// Share of the pixels from `from` to `to` (inclusive) along a row or a column that are
+// drawn, that is not in the background colour `bg`.
+double Drawn(const QImage &image, QPoint from, QPoint to, QColor bg)
+{
+    const QPoint step((to.x() > from.x()) - (to.x() < from.x()),
+                      (to.y() > from.y()) - (to.y() < from.y()));
+    int drawn = 0, all = 0;
+    for (QPoint p = from;; p += step) {
+        ++all;
+        drawn += image.pixelColor(p) != bg ? 1 : 0;
+        if (p == to)
+            break;
+    }
+    return double(drawn) / all;
+}
+
+TEST(CheckerWindow, TickBoxesAreDrawnWholeInsideTheirItems)
+{
+    Checker c("abc\r\n");
+    c.form->show();
+    c.form->resize(409, 233);
+    c.Tick({0});
+    EXPECT_TRUE(c.form->grab().toImage().save(QString::fromUtf8(ZUBRIK_TICKBOX_SCREENSHOT)));
+    const QImage image = c.form->CheckListBox1->viewport()->grab().toImage();
+    for (int item : {0, 1}) {
+        SCOPED_TRACE(item == 0 ? "ticked" : "unticked");
+        const QRect r = c.form->CheckListBox1->visualItemRect(c.form->CheckListBox1->item(item));
+        ASSERT_EQ(r.height(), 12);
+        const QColor bg = image.pixelColor(r.right() - 1, r.top());
+        // The box: what is drawn at the item's left end, before its text begins.
+        QRect box;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.left() + r.height() + 2; ++x)
+                if (image.pixelColor(x, y) != bg)
+                    box |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_EQ(box.width(), box.height()) << "a square, not cut off at the top or bottom";
+        EXPECT_GE(box.height(), 8);
+        // Its four edges, each drawn along its whole length.
+        EXPECT_GE(Drawn(image, box.topLeft(), box.topRight(), bg), 0.8) << "top edge";
+        EXPECT_GE(Drawn(image, box.bottomLeft(), box.bottomRight(), bg), 0.8) << "bottom edge";
+        EXPECT_GE(Drawn(image, box.topLeft(), box.bottomLeft(), bg), 0.8) << "left edge";
+        EXPECT_GE(Drawn(image, box.topRight(), box.bottomRight(), bg), 0.8) << "right edge";
+    }
+    // A click on the smaller box still ticks it.
+    const QRect r = c.form->CheckListBox1->visualItemRect(c.form->CheckListBox1->item(1));
+    QTest::mouseClick(c.form->CheckListBox1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(r.left() + r.height() / 2 + 2, r.center().y()));
+    EXPECT_EQ(c.form->CheckListBox1->item(1)->checkState(), Qt::Checked);
 }
 
 TEST(CheckerWindow, NeverStaysOnTop)

@@ -274,11 +274,14 @@ TEST_F(MainWindow, EmptyStateWithoutAnAA)
         EXPECT_TRUE(window.Button1->toolTip().isEmpty());
         EXPECT_EQ(window.FieldCount(), 0);
 
-        // The copy still works: nothing to copy, the notice, no fields to empty.
+        // The copy leaves the clipboard alone and says there is nothing to copy.
         QApplication::clipboard()->setText("before");
+        ModalAnswer answer([](QMessageBox *box) { box->reject(); });
         Click(window.Button5);
+        EXPECT_FALSE(answer.Seen());
         EXPECT_EQ(QApplication::clipboard()->text(), "before");
-        EXPECT_EQ(window.NoticePanel->text(), Utf8("ぴけら"));
+        EXPECT_EQ(window.NoticePanel->text(), Utf8("コピーするAAがありません"));
+        EXPECT_TRUE(window.Timer1->isActive());
     }
 }
 

@@ -24,3 +24,14 @@ public:
     ScopedWriteFailure(const ScopedWriteFailure &) = delete;
     ScopedWriteFailure &operator=(const ScopedWriteFailure &) = delete;
 };
+
+// Makes every clipboard write be dropped, as when another program keeps the clipboard,
+// for one scope.
+class ScopedClipboardRefusal
+{
+public:
+    ScopedClipboardRefusal() { testseams::SetClipboardWriteRefused(true); }
+    ~ScopedClipboardRefusal() { testseams::SetClipboardWriteRefused(false); }
+    ScopedClipboardRefusal(const ScopedClipboardRefusal &) = delete;
+    ScopedClipboardRefusal &operator=(const ScopedClipboardRefusal &) = delete;
+};
