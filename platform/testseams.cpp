@@ -42,6 +42,8 @@ void SetWindowSystemPlacesWindows(std::optional<bool> places)
 std::optional<bool> WindowSystemPlacesWindows()
 {
     return g_windowSystemPlacesWindows;
+}
+
 void SetClipboardWriteRefused(bool refused)
 {
     g_clipboardWriteRefused = refused;

@@ -22,6 +22,7 @@ bool TakeProfileWriteFailure();
 // the platform's own answer. std::nullopt turns it off.
 void SetWindowSystemPlacesWindows(std::optional<bool> places);
 std::optional<bool> WindowSystemPlacesWindows();
+
 // While on, clipboard writes are dropped, as when another program keeps the clipboard.
 void SetClipboardWriteRefused(bool refused);
 bool ClipboardWriteRefused();
