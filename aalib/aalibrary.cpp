@@ -21,8 +21,11 @@ template <class OnLine> ReadStatus ForEachLine(const AnsiString &path, OnLine &&
 {
     try {
         LineSplitter splitter;
-        const ReadStatus status =
-            ReadFileChunks(path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); });
+        // The first NUL ends the text: nothing after it is read.
+        const ReadStatus status = ReadFileChunks(path, [&](std::string_view chunk) {
+            splitter.Feed(chunk, onLine);
+            return !splitter.Stopped();
+        });
         if (status == ReadStatus::Ok)
             splitter.Finish(onLine);
         return status;
@@ -56,19 +59,12 @@ AALibrary::AALibrary(AnsiString dir, Notifier &notifier)
 
 int AALibrary::CountAA()
 {
-    int count = 0;
-    bool afterSeparator = false;
-    const ReadStatus status = ForEachLine(path_, [&](std::string_view line) {
-        if (IsSeparator(line)) {
-            afterSeparator = true;
-        } else if (afterSeparator) {
-            ++count;
-            afterSeparator = false;
-        }
-    });
+    AAWalk walk;
+    const ReadStatus status =
+        ForEachLine(path_, [&walk](std::string_view line) { walk.Line(line); });
     if (status == ReadStatus::Failed)
         notifier_.ShowNotice(AnsiFromUtf8(notices::kCountAAFailed));
-    return status == ReadStatus::Ok ? count : -1;
+    return status == ReadStatus::Ok ? walk.Count() : -1;
 }
 
 bool AALibrary::LoadAA(int index, LineList &lines)
@@ -78,17 +74,12 @@ bool AALibrary::LoadAA(int index, LineList &lines)
         // failed read appends nothing.
         thread_local std::vector<AnsiString> wanted;
         wanted.clear();
-        long long block = 0;
-        const ReadStatus status = ForEachLine(path_, [&](std::string_view line) {
-            if (IsSeparator(line))
-                ++block;
-            else if (block == index)
-                wanted.emplace_back(line);
-        });
+        AAWalk walk(index, &wanted);
+        const ReadStatus status =
+            ForEachLine(path_, [&walk](std::string_view line) { walk.Line(line); });
         if (status == ReadStatus::Failed)
             return false;
-        for (const AnsiString &line : wanted)
-            lines.Append(line);
+        lines.AppendAll(wanted);
         wanted.clear();
         return true;
     } catch (...) {

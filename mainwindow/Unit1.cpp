@@ -13,6 +13,7 @@
 #include "platform/edgelayout.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "platform/reported.h"
 #include "platform/screen.h"
 #include "platform/stayontop.h"
 #include "settings/settings.h"
@@ -244,9 +245,11 @@ void TForm1::UpdateNavButtons()
 
 void TForm1::Page(int index)
 {
-    FCurrentAA = std::clamp(index, 0, std::max(FAACount, 0));
-    ShowAA(FCurrentAA);
-    RefillAnchors(FCurrentAA, FLibrary, *FView, *this, *this);
+    RunReported(*this, texts::kShowAAFailed, [this, index] {
+        FCurrentAA = std::clamp(index, 0, std::max(FAACount, 0));
+        ShowAA(FCurrentAA);
+        RefillAnchors(FCurrentAA, FLibrary, *FView, *this, *this);
+    });
 }
 
 void TForm1::Button1Click()
@@ -319,16 +322,18 @@ void TForm1::CheckBox2MouseUp()
 
 void TForm1::Button5Click()
 {
-    if (!AllAnchorsFilled(FCurrentAA, FLibrary, *this) &&
-        !AskWarningYesNo(this, Utf8(texts::kWarningTitle), Utf8(texts::kWarningText),
-                         Utf8(texts::kYes), Utf8(texts::kNo)))
-        return;
-    Memo1->selectAll();
-    const AnsiString text = FView->Text();
-    if (!text.empty())
-        QApplication::clipboard()->setText(ToQString(text));
-    ShowNotice(AnsiFromUtf8(texts::kCopied));
-    ClearAnchorEdits();
+    RunReported(*this, texts::kCopyFailed, [this] {
+        if (!AllAnchorsFilled(FCurrentAA, FLibrary, *this) &&
+            !AskWarningYesNo(this, Utf8(texts::kWarningTitle), Utf8(texts::kWarningText),
+                             Utf8(texts::kYes), Utf8(texts::kNo)))
+            return;
+        Memo1->selectAll();
+        const AnsiString text = FView->Text();
+        if (!text.empty())
+            QApplication::clipboard()->setText(ToQString(text));
+        ShowNotice(AnsiFromUtf8(texts::kCopied));
+        ClearAnchorEdits();
+    });
 }
 
 // --- reply-number fields ---

@@ -24,6 +24,9 @@ inline constexpr const char kWarningText[] = "入力されていないアンカ�
 inline constexpr const char kYes[] = "はい(&Y)";
 inline constexpr const char kNo[] = "いいえ(&N)";
 inline constexpr const char kCopied[] = "ぴけら";
+// Shown in the notice panel when a page turn or the copy fails (memory ran out).
+inline constexpr const char kShowAAFailed[] = "AAの表示に失敗しました";
+inline constexpr const char kCopyFailed[] = "クリップボードへのコピーに失敗しました";
 // Shown in a message box when SaveSettings reports failure.
 inline constexpr const char kSettingsSaveFailed[] = "環境設定ファイルを保存できません";
 } // namespace texts

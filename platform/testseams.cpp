@@ -4,6 +4,7 @@ namespace {
 
 std::optional<std::size_t> g_readFailureAfter;
 std::optional<int> g_profileWriteFailure;
+bool g_handlerFailure = false;
 
 } // namespace
 
@@ -30,6 +31,18 @@ bool TakeProfileWriteFailure()
         return false;
     g_profileWriteFailure.reset();
     return true;
+}
+
+void SetHandlerFailure(bool fail)
+{
+    g_handlerFailure = fail;
+}
+
+bool TakeHandlerFailure()
+{
+    const bool fail = g_handlerFailure;
+    g_handlerFailure = false;
+    return fail;
 }
 
 } // namespace testseams

@@ -18,4 +18,9 @@ void SetProfileWriteFailure(std::optional<int> update);
 // Counts one update; true when it is the one that must fail (the seam is then off).
 bool TakeProfileWriteFailure();
 
+// The next guarded event handler (RunReported) fails as if memory ran out, once.
+void SetHandlerFailure(bool fail);
+// True once after SetHandlerFailure(true).
+bool TakeHandlerFailure();
+
 } // namespace testseams

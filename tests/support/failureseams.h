@@ -24,3 +24,13 @@ public:
     ScopedWriteFailure(const ScopedWriteFailure &) = delete;
     ScopedWriteFailure &operator=(const ScopedWriteFailure &) = delete;
 };
+
+// Makes the next guarded event handler fail, for one scope.
+class ScopedHandlerFailure
+{
+public:
+    ScopedHandlerFailure() { testseams::SetHandlerFailure(true); }
+    ~ScopedHandlerFailure() { testseams::SetHandlerFailure(false); }
+    ScopedHandlerFailure(const ScopedHandlerFailure &) = delete;
+    ScopedHandlerFailure &operator=(const ScopedHandlerFailure &) = delete;
+};
