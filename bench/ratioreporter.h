@@ -44,9 +44,12 @@ public:
         }
     }
 
+    // Prints nothing when a filter left one of the two out.
     void PrintRatio(const std::string &ratioName, const std::string &name,
                     const std::string &reference) const
     {
+        if (times_.count(name) == 0 || times_.count(reference) == 0)
+            return;
         std::printf("ratio %s %.3f\n", ratioName.c_str(), Median(name) / Median(reference));
     }
 

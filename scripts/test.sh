@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the whole suite, then the window-free rules again under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for 60 seconds
+# (clang, libFuzzer, both sanitizers). Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -14,3 +15,5 @@ ZUBRIK_BUILD_DIR=$asan ZUBRIK_BUILD_TARGET=zubrik_rules_tests \
   bash "$root/scripts/build.sh" -DZUBRIK_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$asan" --output-on-failure -L rules -j 2
+
+ZUBRIK_FUZZ_SECONDS=${ZUBRIK_FUZZ_SECONDS:-60} bash "$root/scripts/fuzz.sh"
