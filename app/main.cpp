@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     ZubrikApplication app(argc, argv);
     try {
         QApplication::setApplicationName(QStringLiteral("Zubrik"));
-        RegisterFontSubstitutes();
+        SetUpWindowFont();
 
         const AnsiString dir = ExecutableDir();
         auto Form1 = std::make_unique<TForm1>(dir);

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "bench/benchapp.h"
 #include "bench/ratioreporter.h"
 #include "bench/threadtext.h"
 #include "checker/Unit2.h"
 #include "mainwindow/Unit1.h"
 #include "platform/codepage.h"
 #include "platform/qtext.h"
-#include "platform/windowfont.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 
@@ -217,10 +217,7 @@ BENCHMARK(BM_Reference_Put10MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterFontSubstitutes();
+    const auto app = MakeBenchApplication(argc, argv);
     std::printf("AA of %d lines, %d words, %zu bytes pasted\n", kAALines, kWords, kPastedBytes);
     RatioReporter reporter;
     RunWithRepetitions(argc, argv, reporter, kRepetitions);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aalib/linelist.h"
+#include "bench/benchapp.h"
 #include "bench/ratioreporter.h"
 #include "bench/threadtext.h"
 #include "checker/Unit2.h"
@@ -100,10 +101,7 @@ BENCHMARK(BM_Reference_ReplaceIntoEmpty)->Unit(benchmark::kMillisecond)->MinTime
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterFontSubstitutes();
+    const auto app = MakeBenchApplication(argc, argv);
     Setup &s = TheSetup();
     std::printf("text %zu bytes in %d blocks, %zu ticked words\n", s.text.size(),
                 s.judged->RichEdit1->document()->blockCount(), s.judged->TickedWords().size());

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QShowEvent>
 #include <algorithm>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/reported.h"
 #include "platform/screen.h"
 #include "platform/stayontop.h"
+#include "platform/windowfont.h"
 #include "settings/settings.h"
 
 namespace {
@@ -162,6 +164,7 @@ void TForm1::showEvent(QShowEvent *event)
     if (!FShown) {
         FShown = true;
         FormShow();
+        ShowFontFallback();
     }
     QWidget::showEvent(event);
 }
@@ -177,6 +180,15 @@ void TForm1::FormShow()
     NoticePanel->setText(Utf8(texts::kNotFound)); // set directly: the timer is not restarted
     FCurrentAA = 0;
     UpdateNavButtons();
+}
+
+// Without an AA font nothing lines up, so the user is told once which font stands in and
+// what to install; only on an empty panel, so no earlier notice is displaced.
+void TForm1::ShowFontFallback()
+{
+    if (ChosenWindowFamily().aaFont || !NoticePanel->text().isEmpty())
+        return;
+    ShowNotice(ToAnsi(Utf8(texts::kFontFallback).arg(QFontInfo(Memo1->font()).family())));
 }
 
 void TForm1::SetupView()

@@ -96,6 +96,7 @@ private:
     void SetTabOrder();
     void FormCreate();
     void FormShow();
+    void ShowFontFallback();
     void SetupView();
     void UpdateNavButtons();
     void RestartNoticeTimer();

@@ -29,4 +29,7 @@ inline constexpr const char kShowAAFailed[] = "AAの表示に失敗しました"
 inline constexpr const char kCopyFailed[] = "クリップボードへのコピーに失敗しました";
 // Shown in a message box when SaveSettings reports failure.
 inline constexpr const char kSettingsSaveFailed[] = "環境設定ファイルを保存できません";
+// %1: the font shown instead of an AA font.
+inline constexpr const char kFontFallback[] =
+    "AA用フォントが見つからないため「%1」で表示しています（fonts-mona を入れてください）";
 } // namespace texts

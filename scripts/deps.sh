@@ -8,7 +8,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-monapo fonts-ipafont-gothic
+  fonts-monapo fonts-mona xfonts-mona fonts-ipafont-gothic python3-fonttools
   xvfb xauth openbox xdotool wmctrl xclip x11-utils imagemagick
 )
 

@@ -22,6 +22,7 @@
 #include "platform/qtext.h"
 #include "platform/screen.h"
 #include "platform/stayontop.h"
+#include "platform/windowfont.h"
 #include "support/failureseams.h"
 #include "support/literalmarks.h"
 #include "support/recordingnotifier.h"
@@ -219,7 +220,7 @@ TEST(CheckerWindow, DesignedControlsCaptionAndFont)
     TForm2 &f = *c.form;
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), U("ぴけらチェッカー"));
-    EXPECT_EQ(f.font().family(), U("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(f.font(), WindowFont());
     EXPECT_EQ(f.font().pixelSize(), 12);
     EXPECT_EQ(f.Button1->text(), U("クリア"));
     EXPECT_EQ(f.Button2->text(), U("貼り付け"));

@@ -15,6 +15,7 @@
 #include "mainwindow/texts.h"
 #include "platform/codepage.h"
 #include "platform/qtext.h"
+#include "platform/windowfont.h"
 #include "platform/screen.h"
 #include "platform/stayontop.h"
 #include "support/failureseams.h"
@@ -119,10 +120,22 @@ TEST_F(MainWindow, DesignedControlsAndCaptions)
     }
     EXPECT_FALSE(form->CheckBox1->isChecked());
     EXPECT_FALSE(form->CheckBox2->isChecked());
-    EXPECT_EQ(form->font().family(), Utf8("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(form->font().family(), ChosenWindowFamily().family);
     EXPECT_EQ(form->Memo1->font().pixelSize(), 12);
     EXPECT_TRUE(form->Memo1->isReadOnly());
     EXPECT_EQ(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST(WindowFont, EveryControlButTheStatusBarUsesIt)
+{
+    TempDir dir;
+    TForm1 form(dir.Dir());
+    for (QWidget *w : std::vector<QWidget *>{form.Memo1, form.Button1, form.Button5, form.GroupBox1,
+                                             form.CheckBox1}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_EQ(w->font(), WindowFont());
+    }
+    EXPECT_NE(form.StatusBar1->font(), WindowFont());
 }
 
 TEST_F(MainWindow, ControlsKeepTheirEdgesOnAResize)

@@ -17,7 +17,7 @@ public:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
-        RegisterFontSubstitutes();
+        SetUpWindowFont();
     }
     void TearDown() override { app_.reset(); }
 
