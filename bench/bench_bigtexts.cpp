@@ -226,7 +226,9 @@ int main(int argc, char **argv)
     reporter.PrintRatio("words_100k", "BM_Words100k", "BM_Reference_Words1");
     reporter.PrintRatio("paste_10mb", "BM_Paste10MB", "BM_Reference_Put10MB");
     reporter.PrintRatio("judge_10mb", "BM_Judge10MB", "BM_Reference_Put10MB");
+    // Every window goes before the application object does.
     TheHugeAA().form.reset();
+    TheHugeAA().reference.reset();
     TheBigText().form.reset();
     TheBigText().reference.reset();
     return 0;
