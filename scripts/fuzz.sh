@@ -11,7 +11,7 @@ seconds=${ZUBRIK_FUZZ_SECONDS:-60}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_privateprofile fuzz_lines fuzz_replynumbers fuzz_marks)
 
-CC=clang CXX=clang++ ZUBRIK_BUILD_DIR=$build ZUBRIK_BUILD_TARGET=zubrik_fuzzers \
+CC=clang-14 CXX=clang++-14 ZUBRIK_BUILD_DIR=$build ZUBRIK_BUILD_TARGET=zubrik_fuzzers \
   bash "$root/scripts/build.sh" -DZUBRIK_FUZZ=ON ${ZUBRIK_FUZZ_CMAKE_ARGS:-}
 
 mkdir -p "$build/artifacts"

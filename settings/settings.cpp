@@ -139,12 +139,13 @@ template <class FromFile>
 void LoadBounds(const AnsiString &dir, SettingsWindow &window, int height, int width,
                 Notifier &notifier, FromFile &&fromFile)
 {
-    bool applied = false;
-    try {
-        applied = ApplyBounds(dir, window, height, width, fromFile);
-    } catch (...) {
-        applied = false;
-    }
+    const bool applied = [&] {
+        try {
+            return ApplyBounds(dir, window, height, width, fromFile);
+        } catch (...) {
+            return false; // a window refused a value, or memory ran out
+        }
+    }();
     if (!applied)
         notifier.ShowNotice(AnsiFromUtf8(notices::kSettingsReadFailed));
 }

@@ -284,8 +284,18 @@ TEST_F(AnchorsOfTheLibrary, AllAnchorsFilledLooksAtTheShownFieldsOnly)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fields = FakeFields();
-        for (int k : c.filled)
+        for (int k : c.filled) {
+// g++ 12 at -O3 sees this assignment of a one-byte literal, inlined into std::string, as a
+// memcpy of absurd size that may overlap itself: a known false positive of -Wrestrict.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             fields.texts[k] = k == 2 ? " " : "1"; // a lone space counts as filled
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+        }
         EXPECT_EQ(AllAnchorsFilled(c.index, library, fields), c.result);
     }
 }

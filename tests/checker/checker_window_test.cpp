@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTest>
 #include <QTextDocument>
 #include <memory>
 #include <optional>
@@ -69,7 +70,7 @@ struct Checker
     void Paste(const QString &text)
     {
         QGuiApplication::clipboard()->setText(text);
-        form->Button2Click();
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
     }
 
     QTextDocument &Document() const { return *form->RichEdit1->document(); }
@@ -343,7 +344,7 @@ TEST(CheckerPaste, SameTextStaysAndLosesItsMarks)
     Checker c;
     c.Tick({0});
     c.Paste(U("ぴxけ"));
-    c.form->Button3Click();
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     ExpectMarks(c, {0, 2});
     c.Paste(U("ぴxけ"));
     ExpectMarks(c, {});
@@ -368,11 +369,11 @@ TEST(CheckerClear, EmptiesTheViewAndKeepsTheTicks)
     Checker c;
     c.Tick({0});
     c.Paste(U("ぴけら"));
-    c.form->Button3Click();
-    c.form->Button1Click();
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
+    QTest::mouseClick(c.form->Button1, Qt::LeftButton);
     EXPECT_EQ(c.form->View().ReadViewText(), "");
     EXPECT_EQ(c.form->CheckListBox1->item(0)->checkState(), Qt::Checked);
-    c.form->Button3Click(); // nothing left to mark
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton); // nothing left to mark
     EXPECT_EQ(c.Length(), 0);
 }
 
@@ -470,7 +471,7 @@ TEST(CheckerJudge, MarksTheCharactersOfTheTickedWords)
             c.Type(row.text);
         else
             c.Paste(row.text);
-        c.form->Button3Click();
+        QTest::mouseClick(c.form->Button3, Qt::LeftButton);
         ExpectMarks(c, row.marked);
         EXPECT_EQ(Selection(c), row.selection.value_or(std::make_pair(0, c.Length())));
     }
@@ -481,11 +482,11 @@ TEST(CheckerJudge, SecondRunShowsOnlyItsOwnMarks)
     Checker c("x\r\n");
     c.Paste(U("ぴxけx"));
     c.Tick({0});
-    c.form->Button3Click();
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     ExpectMarks(c, {0, 2});
     c.Tick({0}, false);
     c.Tick({1});
-    c.form->Button3Click();
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     ExpectMarks(c, {1, 3});
     EXPECT_EQ(Selection(c), std::make_pair(3, 4));
 }
@@ -501,7 +502,7 @@ TEST(CheckerJudge, LastMarkScrolledIntoView)
     c.Paste(text);
     c.Tick({0});
     c.form->RichEdit1->verticalScrollBar()->setValue(0);
-    c.form->Button3Click();
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     const QRect caret = c.form->RichEdit1->cursorRect();
     EXPECT_TRUE(c.form->RichEdit1->viewport()->rect().contains(caret.center()));
     EXPECT_GT(c.form->RichEdit1->verticalScrollBar()->value(), 0);
@@ -530,7 +531,7 @@ TEST(CheckerJudge, EqualsApplyingEveryMarkAsFourOperations)
         }
         fast.Type(text);
         literal.Type(text);
-        fast.form->Button3Click();
+        QTest::mouseClick(fast.form->Button3, Qt::LeftButton);
 
         RichView &view = literal.form->View();
         const AnsiString bytes = view.ReadViewText();
@@ -619,7 +620,7 @@ TEST(CheckerJudge, ScreenshotShowsTheMarks)
     c.form->resize(409, 233);
     c.Tick({0, 1});
     c.Paste(U("ぴけらチェッカーで\r\nabc ABC xyz\r\nぱぴぷぺぽ けらけら\r\n名無しさん😀ら"));
-    c.form->Button3Click();
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     const QImage image = c.form->grab().toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QString::fromUtf8(ZUBRIK_CHECKER_SCREENSHOT)));
@@ -655,18 +656,20 @@ TEST(CheckerJudge, SelectionIsHiddenWhileTheViewHasNoFocus)
         SCOPED_TRACE(row.name);
         Checker c;
         c.form->show();
+        // The offscreen platform activates no window by itself; focus exists only in an
+        // active one, so the window is made the active one.
+        QApplication::setActiveWindow(c.form.get());
+        ASSERT_TRUE(c.form->isActiveWindow());
         c.Tick(row.ticks);
         c.Paste(U("ぴけら ぴけら ぴけら"));
-        c.form->Button3->setFocus();
-        c.form->Button3Click();
+        QTest::mouseClick(c.form->Button3, Qt::LeftButton); // the button takes the focus
+        ASSERT_TRUE(c.form->Button3->hasFocus());
         ASSERT_FALSE(c.form->RichEdit1->hasFocus());
         EXPECT_TRUE(c.form->RichEdit1->textCursor().hasSelection());
         EXPECT_EQ(HighlightPixels(*c.form), 0);
-        c.form->activateWindow();
         c.form->RichEdit1->setFocus();
-        if (c.form->RichEdit1->hasFocus()) {
-            EXPECT_GT(HighlightPixels(*c.form), 0) << "with the focus the selection shows again";
-        }
+        ASSERT_TRUE(c.form->RichEdit1->hasFocus());
+        EXPECT_GT(HighlightPixels(*c.form), 0) << "with the focus the selection shows again";
     }
 }
 
@@ -679,7 +682,7 @@ TEST(CheckerClose, UnticksTheBoxHidesAndKeepsEverything)
     c.form->setVisible(true);
     c.Tick({0});
     c.Paste(U("aぴb"));
-    c.form->Button3Click();
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     c.form->close();
     EXPECT_FALSE(c.form->isVisible());
     EXPECT_FALSE(c.checkBox2.isChecked());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,6 +80,14 @@ protected:
         return n;
     }
     void Type(int field, const char *keys) { QTest::keyClicks(form->FAnchorEdits[field], keys); }
+    static void Click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Pages to AA `index` with the one-step buttons, as the user would.
+    void PageTo(int index)
+    {
+        for (int clicks = 0; clicks < 100 && form->FCurrentAA != index; ++clicks)
+            Click(form->FCurrentAA < index ? form->Button3 : form->Button2);
+        ASSERT_EQ(form->FCurrentAA, index);
+    }
 
     TempDir dir;
     std::unique_ptr<TForm1> form;
@@ -195,7 +204,7 @@ TEST_F(MainWindow, FormShowRunsOncePerRun)
 {
     Start(TwelveAAs());
     dir.Write("zubrik.txt", "A\r\n" + SEP + "\r\nB\r\n");
-    form->Button3Click();
+    Click(form->Button3);
     form->hide();
     form->show();
     EXPECT_EQ(form->FAACount, 12) << "the count is taken once";
@@ -267,7 +276,7 @@ TEST_F(MainWindow, EmptyStateWithoutAnAA)
 
         // The copy still works: nothing to copy, the notice, no fields to empty.
         QApplication::clipboard()->setText("before");
-        window.Button5Click();
+        Click(window.Button5);
         EXPECT_EQ(QApplication::clipboard()->text(), "before");
         EXPECT_EQ(window.NoticePanel->text(), Utf8("ぴけら"));
     }
@@ -314,9 +323,9 @@ TEST_F(MainWindow, PageTurnRereadsAnEditedFile)
 {
     Start(TwelveAAs());
     dir.Write("zubrik.txt", "zero\r\n" + SEP + "\r\nnew one\r\n");
-    form->Button3Click();
+    Click(form->Button3);
     EXPECT_EQ(ViewLines(), std::vector<std::string>{"new one"});
-    form->Button4Click();
+    Click(form->Button4);
     EXPECT_EQ(form->FCurrentAA, 11) << "the count of the start still holds";
     EXPECT_EQ(form->View().Count(), 0);
     EXPECT_EQ(form->PositionPanel->text(), "11:12");
@@ -353,8 +362,7 @@ TEST_F(MainWindow, FieldsShownByAnchorCount)
     const std::vector<Case> cases = {{1, 0}, {2, 1}, {3, 20}, {4, 20}, {5, 2}, {0, 3}};
     for (const Case &c : cases) {
         SCOPED_TRACE("AA " + std::to_string(c.aa));
-        form->FCurrentAA = c.aa + 1;
-        form->Button2Click();
+        PageTo(c.aa);
         EXPECT_EQ(VisibleFields(), c.visible);
         for (int k = 1; k <= kMaxAnchorFields; ++k)
             EXPECT_EQ(form->FAnchorEdits[k]->EditLabel()->isVisibleTo(form->GroupBox1),
@@ -368,12 +376,18 @@ TEST_F(MainWindow, FieldsShownByAnchorCount)
 TEST_F(MainWindow, FieldsLaidOutInTwoColumnsWithTheirLabels)
 {
     Start(TwelveAAs());
+    // Where fields 1 to 20 stand in the group box as designed: odd ones left, even ones right.
+    const std::vector<QPoint> designed = {
+        {30, 30},  {100, 30},  {30, 50},   {100, 50},  {30, 70},   {100, 70},  {30, 90},
+        {100, 90}, {30, 110},  {100, 110}, {30, 130},  {100, 130}, {30, 150},  {100, 150},
+        {30, 170}, {100, 170}, {30, 190},  {100, 190}, {30, 210},  {100, 210},
+    };
+    ASSERT_EQ(designed.size(), static_cast<size_t>(kMaxAnchorFields));
     for (int k = 1; k <= kMaxAnchorFields; ++k) {
         SCOPED_TRACE(k);
         TLabeledEdit *edit = form->FAnchorEdits[k];
         EXPECT_EQ(edit->parentWidget(), form->GroupBox1);
-        EXPECT_EQ(edit->x(), k % 2 ? 30 : 100);
-        EXPECT_EQ(edit->y(), 30 + 20 * ((k - 1) / 2));
+        EXPECT_EQ(edit->pos(), designed[static_cast<size_t>(k - 1)]);
         EXPECT_EQ(edit->width(), 50);
         QLabel *label = edit->EditLabel();
         EXPECT_EQ(label->text().toInt(), k);
@@ -395,8 +409,7 @@ QWidget *NextTabStop(QWidget *window, QWidget *w)
 TEST_F(MainWindow, TabOrderRunsThroughTheFields)
 {
     Start(TwelveAAs());
-    form->FCurrentAA = 2;
-    form->Button3Click(); // AA 3: twenty fields, every button enabled
+    PageTo(3); // twenty fields, every button enabled
     std::vector<QWidget *> expected = {form->Memo1, form->Button1, form->Button2, form->Button3,
                                        form->Button4};
     for (int k = 1; k <= kMaxAnchorFields; ++k)
@@ -425,15 +438,15 @@ TEST_F(MainWindow, NumbersFollowAcrossPageTurns)
     Type(1, "5");
     Type(2, "6");
     Type(3, "123");
-    form->Button3Click(); // AA 1: no anchors
-    form->Button3Click(); // AA 2: one anchor
+    Click(form->Button3); // AA 1: no anchors
+    Click(form->Button3); // AA 2: one anchor
     EXPECT_EQ(ViewLines(), std::vector<std::string>{"x>>5y"});
     EXPECT_EQ(form->FAnchorEdits[3]->text(), "123") << "a hidden field keeps its text";
-    form->Button3Click();
-    form->Button3Click();
-    form->Button3Click(); // AA 5: two anchors
+    Click(form->Button3);
+    Click(form->Button3);
+    Click(form->Button3); // AA 5: two anchors
     EXPECT_EQ(ViewLines(), (std::vector<std::string>{">>5p", ">>6q"}));
-    form->Button1Click(); // back to AA 0
+    Click(form->Button1); // back to AA 0
     EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>5b>>6c", ">>123"}));
 }
 
@@ -454,7 +467,7 @@ TEST_F(Copy, EveryFieldFilledCopiesWithoutAsking)
     Type(2, " ");
     Type(3, "3");
     ModalAnswer answer([](QMessageBox *box) { box->reject(); });
-    form->Button5Click();
+    Click(form->Button5);
     EXPECT_FALSE(answer.Seen());
     EXPECT_EQ(Clipboard(), "a>>1b>> c\r\n>>3\r\n");
     EXPECT_EQ(form->NoticePanel->text(), Utf8("ぴけら"));
@@ -485,7 +498,7 @@ TEST_F(Copy, WarningShowsItsTextsAndButtons)
         escapeButton = box->escapeButton()->text();
         box->escapeButton()->click();
     });
-    form->Button5Click();
+    Click(form->Button5);
     ASSERT_TRUE(answer.Seen());
     EXPECT_EQ(title, Utf8("警告"));
     EXPECT_EQ(text, Utf8("入力されていないアンカーがありますよろしいですか？"));
@@ -505,7 +518,7 @@ TEST_F(Copy, WarningStaysInFrontOfAWindowOnTop)
         onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         box->reject();
     });
-    form->Button5Click();
+    Click(form->Button5);
     ASSERT_TRUE(answer.Seen());
     EXPECT_TRUE(onTop);
 }
@@ -531,7 +544,7 @@ TEST_F(Copy, AnswersOtherThanYesChangeNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ModalAnswer answer(c.answer);
-        form->Button5Click();
+        Click(form->Button5);
         ASSERT_TRUE(answer.Seen());
         EXPECT_EQ(Clipboard(), "before");
         EXPECT_TRUE(form->NoticePanel->text().isEmpty());
@@ -545,7 +558,7 @@ TEST_F(Copy, YesCopiesWithTheBareAnchor)
     Type(1, "1");
     Type(3, "3");
     ModalAnswer answer([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
-    form->Button5Click();
+    Click(form->Button5);
     ASSERT_TRUE(answer.Seen());
     EXPECT_EQ(Clipboard(), "a>>1b>>c\r\n>>3\r\n");
     EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>b>>c", ">>"}));
@@ -553,12 +566,11 @@ TEST_F(Copy, YesCopiesWithTheBareAnchor)
 
 TEST_F(Copy, TwentyOfTwentyFiveAnchorsFilledIsEnough)
 {
-    form->FCurrentAA = 3;
-    form->Button3Click(); // AA 4
+    PageTo(4);
     for (int k = 1; k <= kMaxAnchorFields; ++k)
         form->FAnchorEdits[k]->setText(QString::number(k));
     ModalAnswer answer([](QMessageBox *box) { box->reject(); });
-    form->Button5Click();
+    Click(form->Button5);
     EXPECT_FALSE(answer.Seen());
     std::string expected;
     for (int i = 1; i <= 25; ++i)
@@ -569,8 +581,8 @@ TEST_F(Copy, TwentyOfTwentyFiveAnchorsFilledIsEnough)
 TEST_F(Copy, HiddenFieldsAreEmptiedToo)
 {
     Type(3, "3");
-    form->Button3Click(); // AA 1 hides every field
-    form->Button5Click();
+    Click(form->Button3); // AA 1 hides every field
+    Click(form->Button5);
     EXPECT_EQ(Clipboard(), "no anchor\r\n");
     EXPECT_TRUE(form->FAnchorEdits[3]->text().isEmpty());
 }
@@ -656,7 +668,7 @@ TEST_F(Copy, ShiftJisTextComesBackByteForByte)
     form = std::make_unique<TForm1>(dir.Dir());
     form->show();
     Type(1, "9");
-    form->Button5Click();
+    Click(form->Button5);
     EXPECT_EQ(Clipboard(), "\x82\xd2\x82\xaf\x82\xe7>>9\x81\x60\r\n");
 }
 
@@ -696,7 +708,7 @@ TEST_F(MainWindow, SettingsAreWrittenAtTheEnd)
 TEST_F(MainWindow, FailedSaveShowsItsBox)
 {
     dir.Write("Zubrik.ini", "[zubrik]\r\nHeight=310\r\n");
-    chmod(dir.File("Zubrik.ini").c_str(), 0444);
+    ASSERT_EQ(chmod(dir.File("Zubrik.ini").c_str(), 0444), 0);
     Start(TwelveAAs());
     QString caption, text;
     QStringList buttons;

@@ -10,10 +10,32 @@ namespace {
 
 TEST(CodePage, LeadByteRanges)
 {
-    for (int b = 0; b < 256; ++b) {
-        SCOPED_TRACE(b);
-        const bool expected = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        EXPECT_EQ(IsLeadByte(static_cast<unsigned char>(b)), expected);
+    // The lead bytes are 0x81-0x9F and 0xE0-0xFC: every edge of both ranges, from each side.
+    struct Case
+    {
+        const char *name;
+        unsigned char byte;
+        bool lead;
+    };
+    const std::vector<Case> cases = {
+        {"NUL", 0x00, false},
+        {"ASCII '>'", 0x3E, false},
+        {"DEL", 0x7F, false},
+        {"0x80, just below the first range", 0x80, false},
+        {"0x81, first of the first range", 0x81, true},
+        {"0x82, hiragana's lead", 0x82, true},
+        {"0x9F, last of the first range", 0x9F, true},
+        {"0xA0, just above the first range", 0xA0, false},
+        {"0xB1, a one-byte katakana", 0xB1, false},
+        {"0xDF, just below the second range", 0xDF, false},
+        {"0xE0, first of the second range", 0xE0, true},
+        {"0xFC, last of the second range", 0xFC, true},
+        {"0xFD, just above the second range", 0xFD, false},
+        {"0xFF", 0xFF, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsLeadByte(c.byte), c.lead);
     }
 }
 

@@ -278,8 +278,9 @@ TEST(PrivateProfileFile, AReaderOfTheOldFileKeepsItWhole)
     ASSERT_TRUE(WritePrivateProfileString(path, "s", "k", "22"));
     char buf[64] = {};
     const ssize_t n = pread(fd, buf, sizeof buf, 0);
-    close(fd);
-    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "[s]\nk=1\n");
+    EXPECT_EQ(close(fd), 0);
+    ASSERT_GE(n, 0) << "the old file cannot be read through its open descriptor";
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), "[s]\nk=1\n");
     EXPECT_EQ(dir.Read("a.ini"), "[s]\nk=22\n");
 }
 
