@@ -57,19 +57,12 @@ AALibrary::AALibrary(AnsiString dir, Notifier &notifier)
 
 int AALibrary::CountAA()
 {
-    int count = 0;
-    bool afterSeparator = false;
-    const ReadStatus status = ForEachLine(path_, [&](std::string_view line) {
-        if (IsSeparator(line)) {
-            afterSeparator = true;
-        } else if (afterSeparator) {
-            ++count;
-            afterSeparator = false;
-        }
-    });
+    AAWalk walk;
+    const ReadStatus status =
+        ForEachLine(path_, [&walk](std::string_view line) { walk.Line(line); });
     if (status == ReadStatus::Failed)
         notifier_.ShowNotice(AnsiFromUtf8(notices::kCountAAFailed));
-    return status == ReadStatus::Ok ? count : -1;
+    return status == ReadStatus::Ok ? walk.Count() : -1;
 }
 
 bool AALibrary::LoadAA(int index, LineList &lines)
@@ -79,17 +72,12 @@ bool AALibrary::LoadAA(int index, LineList &lines)
         // failed read appends nothing.
         thread_local std::vector<AnsiString> wanted;
         wanted.clear();
-        long long block = 0;
-        const ReadStatus status = ForEachLine(path_, [&](std::string_view line) {
-            if (IsSeparator(line))
-                ++block;
-            else if (block == index)
-                wanted.emplace_back(line);
-        });
+        AAWalk walk(index, &wanted);
+        const ReadStatus status =
+            ForEachLine(path_, [&walk](std::string_view line) { walk.Line(line); });
         if (status == ReadStatus::Failed)
             return false;
-        for (const AnsiString &line : wanted)
-            lines.Append(line);
+        lines.AppendAll(wanted);
         wanted.clear();
         return true;
     } catch (...) {

@@ -14,6 +14,12 @@ public:
     virtual AnsiString Get(int index) const = 0;
     virtual void Append(std::string_view line) = 0;
     virtual void Replace(int index, const AnsiString &line) = 0;
+    // Appends every line in order; a list that shows its lines does it in one operation.
+    virtual void AppendAll(const std::vector<AnsiString> &lines)
+    {
+        for (const AnsiString &line : lines)
+            Append(line);
+    }
 };
 
 class VectorLineList final : public LineList

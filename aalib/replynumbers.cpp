@@ -24,12 +24,11 @@ std::optional<int> FieldNumber(std::string_view label)
 // An AA with fewer anchors is left as it is.
 void PutAfterAnchor(int k, const AnsiString &text, LineList &view, AnchorFields &fields)
 {
-    VectorLineList copy;
-    for (int i = 0; i < view.Count(); ++i)
-        copy.Append(view.Get(i));
+    // Nothing changes the view before the one line is written back, so the scan reads the
+    // view's lines one by one, up to the k-th anchor, instead of a copy of all of them.
     int found = 0;
-    for (int i = 0; i < copy.Count(); ++i) {
-        AnsiString s = copy.Get(i);
+    for (int i = 0; i < view.Count(); ++i) {
+        AnsiString s = view.Get(i);
         const std::size_t len = s.size(); // the scan covers the line as it was
         for (std::size_t p = 0; p < len; ++p) {
             if (IsAnchorAt(s, p))
@@ -38,11 +37,16 @@ void PutAfterAnchor(int k, const AnsiString &text, LineList &view, AnchorFields 
                 continue;
             const std::size_t q = p + 2;
             const AnsiString old = fields.LastInserted(k);
-            if (s.size() - q >= old.size() && s.compare(q, old.size(), old) == 0)
-                s.erase(q, old.size());
-            s.insert(q, text);
+            const bool same =
+                old == text && s.size() - q >= old.size() && s.compare(q, old.size(), old) == 0;
+            if (!same) {
+                if (s.size() - q >= old.size() && s.compare(q, old.size(), old) == 0)
+                    s.erase(q, old.size());
+                s.insert(q, text);
+            }
             fields.SetLastInserted(k, text);
-            view.Replace(i, s);
+            if (!same) // putting the same text in place of itself leaves the line as it is
+                view.Replace(i, s);
             return;
         }
     }

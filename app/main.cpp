@@ -1,8 +1,8 @@
 // Zubrik: the program entry. The application object, the main window, the checker
 // window, the AA list's link, the event loop, then the main window's end.
-#include <QApplication>
 #include <memory>
 
+#include "app/application.h"
 #include "app/checkeradapter.h"
 #include "app/listadapter.h"
 #include "checker/Unit2.h"
@@ -17,29 +17,36 @@ int main(int argc, char **argv)
     if (argc > 0 && IsClipboardKeeper(argv[0]))
         return RunClipboardKeeper(argc, argv);
     ApplyQtPlatformChoice();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zubrik"));
-    // Docks and task bars find the menu entry's name and icon by it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zubrik.Zubrik"));
-    SetUpWindowFont();
+    ZubrikApplication app(argc, argv);
+    try {
+        QApplication::setApplicationName(QStringLiteral("Zubrik"));
+        // Docks and task bars find the menu entry's name and icon by it.
+        QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zubrik.Zubrik"));
+        SetUpWindowFont();
 
-    // Decided once: every file is found where this says, for the whole run.
-    const ProgramFolders folders = ProgramFoldersOfThisRun();
-    PlaceSamples(folders);
-    auto Form1 = std::make_unique<TForm1>(folders.library, folders.settings);
-    // Created hidden; its failures go to the main window's notice panel, which exists now.
-    auto Form2 =
-        std::make_unique<TForm2>(folders.library, folders.settings, *Form1, Form1->CheckBox2);
-    CheckerAdapter checker(*Form2);
-    Form1->AttachChecker(&checker);
-    ListAdapter list(folders.library, *Form1); // the AA list window is made when first asked for
-    Form1->AttachList(&list);
-    Form1->show();
-    const int rc = QApplication::exec();
-    PrepareSettingsFolder(folders);
-    // The checker still exists here, so its last bounds are saved.
-    Form1->FormDestroy();
-    KeepClipboardAfterExit();
-    Form1.reset();
-    return rc;
+        // Decided once: every file is found where this says, for the whole run.
+        const ProgramFolders folders = ProgramFoldersOfThisRun();
+        PlaceSamples(folders);
+        auto Form1 = std::make_unique<TForm1>(folders.library, folders.settings);
+        // Created hidden; its failures go to the main window's notice panel, which exists now.
+        auto Form2 =
+            std::make_unique<TForm2>(folders.library, folders.settings, *Form1, Form1->CheckBox2);
+        CheckerAdapter checker(*Form2);
+        Form1->AttachChecker(&checker);
+        // The AA list window is made when first asked for.
+        ListAdapter list(folders.library, *Form1);
+        Form1->AttachList(&list);
+        Form1->show();
+        const int rc = QApplication::exec();
+        PrepareSettingsFolder(folders);
+        // The checker still exists here, so its last bounds are saved.
+        Form1->FormDestroy();
+        KeepClipboardAfterExit();
+        Form1.reset();
+        return rc;
+    } catch (...) {
+        // Whatever escaped, the user is told before the program ends.
+        ShowUnexpectedFailure(true);
+        return 1;
+    }
 }

@@ -24,15 +24,6 @@ namespace {
 constexpr size_t kTextBytes = 1 << 20;
 constexpr int kRepetitions = 9;
 
-// A pasted thread of about 1 MB: posts of Japanese with ASCII, lines of varied length.
-AnsiString PastedThread()
-{
-    return ThreadText({"ぴけら", "名無しさん", "それな", "けらけら", "ピケラ", "ﾜﾛﾀ",
-                       "（´・ω・｀）", "です。", "ＡＢＣ", "abc ", "ABC ", ">>42 ", "ID:Qw3rTy ",
-                       "2024/06/05(水) ", "www ", "http://x.jp/ "},
-                      kTextBytes, 2, 800, 2400);
-}
-
 // A word of 100 different characters, some of which the thread holds.
 AnsiString HundredCharacterWord()
 {
@@ -67,7 +58,7 @@ Setup &TheSetup()
             s.judged->CheckListBox1->item(i)->setCheckState(Qt::Checked);
         s.judged->show();
         s.reference->show();
-        s.text = PastedThread();
+        s.text = PastedThread(kTextBytes, 2, 800, 2400); // about 1 MB
         s.judged->View().ReplaceViewText(s.text);
         QApplication::processEvents();
     }

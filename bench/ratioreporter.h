@@ -44,10 +44,25 @@ public:
         }
     }
 
+    // Prints nothing when a filter left one of the two out.
     void PrintRatio(const std::string &ratioName, const std::string &name,
                     const std::string &reference) const
     {
+        if (times_.count(name) == 0 || times_.count(reference) == 0)
+            return;
+        // The spread: each repetition over the reference's repetition of the same number.
+        const std::vector<double> &a = times_.at(name);
+        const std::vector<double> &b = times_.at(reference);
+        double lo = 0;
+        double hi = 0;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            const double r = a[i] / b[i];
+            lo = i == 0 ? r : std::min(lo, r);
+            hi = i == 0 ? r : std::max(hi, r);
+        }
+        std::printf("range %s min %.3f max %.3f (paired repetitions)\n", ratioName.c_str(), lo, hi);
         std::printf("ratio %s %.3f\n", ratioName.c_str(), Median(name) / Median(reference));
+        std::fflush(stdout);
     }
 
 private:

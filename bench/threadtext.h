@@ -26,3 +26,12 @@ inline AnsiString ThreadText(const std::vector<const char *> &utf8Pieces, size_t
     }
     return text;
 }
+
+// A pasted thread of a bulletin board: Japanese posts with ASCII, names, IDs and anchors.
+inline AnsiString PastedThread(size_t bytes, unsigned seed, size_t minWidth, size_t widthRange)
+{
+    return ThreadText({"ぴけら", "名無しさん", "それな", "けらけら", "ピケラ", "ﾜﾛﾀ",
+                       "（´・ω・｀）", "です。", "ＡＢＣ", "abc ", "ABC ", ">>42 ", "ID:Qw3rTy ",
+                       "2024/06/05(水) ", "www ", "http://x.jp/ "},
+                      bytes, seed, minWidth, widthRange);
+}

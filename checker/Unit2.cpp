@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QStyledItemDelegate>
 
 #include "aalib/aalibrary.h"
 #include "aalib/linelist.h"
@@ -14,6 +17,7 @@
 #include "platform/edgelayout.h"
 #include "platform/pushbutton.h"
 #include "platform/qtext.h"
+#include "platform/reported.h"
 #include "settings/settings.h"
 
 namespace {
@@ -105,7 +109,7 @@ void TForm2::FormCreate()
 
 void TForm2::LoadWords()
 {
-    AddWord(AnsiFromUtf8(checkertexts::kDefaultWord));
+    AddWords({AnsiFromUtf8(checkertexts::kDefaultWord)});
     VectorLineList lines; // every line is read before any is added
     switch (ReadFileLines(FLibraryDir + kSearchFileName, lines)) {
     case ReadStatus::Missing:
@@ -114,19 +118,34 @@ void TForm2::LoadWords()
         FNotices.ShowNotice(AnsiFromUtf8(checkertexts::kSearchReadFailed));
         return;
     case ReadStatus::Ok:
-        for (const AnsiString &line : lines.Lines())
-            AddWord(line);
+        RunReported(FNotices, checkertexts::kSearchReadFailed, [&] { AddWords(lines.Lines()); });
         return;
     }
 }
 
-void TForm2::AddWord(const AnsiString &word)
+void TForm2::AddWords(const std::vector<AnsiString> &words)
 {
+    // The list is filled with its updates suspended and without a signal per item: a word
+    // file of 100,000 lines must not cost a layout and a repaint per line.
+    CheckListBox1->setUpdatesEnabled(false);
+    const int first = CheckListBox1->count();
+    QStringList labels;
+    labels.reserve(static_cast<qsizetype>(words.size()));
+    for (const AnsiString &word : words)
+        labels.append(ToQString(word));
+    CheckListBox1->addItems(labels); // the view learns of all new rows in one insertion
+    {
+        // The new rows are not drawn yet, so their set-up needs no change signal each.
+        const QSignalBlocker blocker(CheckListBox1->model());
+        for (int i = first; i < CheckListBox1->count(); ++i) {
+            QListWidgetItem *item = CheckListBox1->item(i);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
     // The bytes are kept: decoding loses those the code page does not define.
-    FWords.push_back(word);
-    auto *item = new QListWidgetItem(ToQString(word), CheckListBox1);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
+    FWords.insert(FWords.end(), words.begin(), words.end());
+    CheckListBox1->setUpdatesEnabled(true);
 }
 
 std::vector<AnsiString> TForm2::TickedWords() const
@@ -143,25 +162,29 @@ std::vector<AnsiString> TForm2::TickedWords() const
 
 void TForm2::Button1Click()
 {
-    FView->ClearViewText();
+    RunReported(FNotices, checkertexts::kClearFailed, [this] { FView->ClearViewText(); });
 }
 
 void TForm2::Button2Click()
 {
-    FView->SelectAllText();
-    FView->SetSelectionStyle({});
-    FView->SetSelectionColor(clBlack);
-    QString text = QApplication::clipboard()->text();
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0)
-        text.truncate(nul);
-    FView->ReplaceViewText(text);
+    RunReported(FNotices, checkertexts::kPasteFailed, [this] {
+        FView->SelectAllText();
+        FView->SetSelectionStyle({});
+        FView->SetSelectionColor(clBlack);
+        QString text = QApplication::clipboard()->text();
+        const qsizetype nul = text.indexOf(QChar(0));
+        if (nul >= 0)
+            text.truncate(nul);
+        FView->ReplaceViewText(text);
+    });
 }
 
 void TForm2::Button3Click()
 {
-    const AnsiString text = FView->ReadViewText();
-    FView->ApplyMarks(FindCharacterMarks(text, TickedWords()));
+    RunReported(FNotices, checkertexts::kJudgeFailed, [this] {
+        const AnsiString &text = FView->ReadViewText();
+        FView->ApplyMarks(FindCharacterMarks(text, TickedWords()));
+    });
 }
 
 // --- closing, showing and the settings ---

@@ -61,7 +61,7 @@ private:
     void SetTabOrder();
     void FormCreate();
     void LoadWords();
-    void AddWord(const AnsiString &word);
+    void AddWords(const std::vector<AnsiString> &words);
 
     AnsiString FLibraryDir;
     AnsiString FSettingsDir;

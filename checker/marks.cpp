@@ -1,5 +1,6 @@
 #include "checker/marks.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -118,15 +119,15 @@ ByteKind ByteKindAt(std::string_view s, int position)
     return IsLeadByte(static_cast<unsigned char>(s[p])) ? ByteKind::Lead : ByteKind::Single;
 }
 
-std::vector<CharacterMark> FindCharacterMarks(std::string_view text,
-                                              const std::vector<AnsiString> &words)
+CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiString> &words)
 {
-    std::vector<CharacterMark> marks;
+    CharacterMarks marks;
     if (text.empty() || words.empty())
         return marks;
     const UpperKeys &keys = Keys();
 
-    // Only the keys some word character asks for get a list of text offsets.
+    // Only the keys some word character asks for get a slot; a character repeated among
+    // the words asks once.
     std::vector<WordChar> wordChars;
     std::vector<int> slotOf(keys.count, kNoSlot);
     int slots = 0;
@@ -146,26 +147,25 @@ std::vector<CharacterMark> FindCharacterMarks(std::string_view text,
     if (wordChars.empty())
         return marks;
 
-    // One pass files every text character under its key; trail bytes begin none.
-    std::vector<std::vector<int32_t>> offsets(static_cast<size_t>(slots));
+    // One pass over the text: the marked offsets, and per slot its last match.
+    std::vector<int32_t> lastOf(static_cast<size_t>(slots), -1);
     ForEachCharacter(text, [&](CharAt ch, bool lead) {
         const int slot = slotOf[TextKey(keys, text, ch, lead)];
-        if (slot != kNoSlot)
-            offsets[static_cast<size_t>(slot)].push_back(static_cast<int32_t>(ch.offset));
+        if (slot == kNoSlot)
+            return;
+        const auto offset = static_cast<int32_t>(ch.offset);
+        marks.offsets.push_back(offset);
+        lastOf[static_cast<size_t>(slot)] = offset;
     });
 
-    static const std::vector<int32_t> kNone;
-    for (const WordChar &wc : wordChars) {
-        const std::vector<int32_t> &upper = offsets[static_cast<size_t>(slotOf[wc.upperKey])];
-        const std::vector<int32_t> &oneByte =
-            wc.hasOneByteKey ? offsets[static_cast<size_t>(slotOf[wc.oneByteKey])] : kNone;
-        // Both lists ascend and never share an offset, so a merge keeps text order.
-        size_t i = 0;
-        size_t j = 0;
-        while (i < oneByte.size() || j < upper.size()) {
-            const bool takeOneByte =
-                j == upper.size() || (i < oneByte.size() && oneByte[i] < upper[j]);
-            marks.push_back(CharacterMark{takeOneByte ? oneByte[i++] : upper[j++], 1});
+    // The walk ends with the last word character that matched anything, at its last match.
+    for (auto wc = wordChars.rbegin(); wc != wordChars.rend(); ++wc) {
+        int32_t last = lastOf[static_cast<size_t>(slotOf[wc->upperKey])];
+        if (wc->hasOneByteKey)
+            last = std::max(last, lastOf[static_cast<size_t>(slotOf[wc->oneByteKey])]);
+        if (last >= 0) {
+            marks.last = CharacterMark{last, 1};
+            break;
         }
     }
     return marks;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,10 +24,22 @@ struct CharacterMark
     bool operator==(const CharacterMark &) const = default;
 };
 
-// Every text character equal to a character of a word, grouped by word character in
-// word order, ascending offsets within one; a character found twice among the words
-// gives its marks twice. One-byte characters fold a-z only; a text position that
+// What a judge leaves on the text: every character that equals a character of a ticked
+// word, and the mark the word-by-word walk applies last (the selection ends there).
+// Marking a character twice looks as marking it once, so each offset appears once and the
+// result grows with the text, never with word length times matches.
+struct CharacterMarks
+{
+    std::vector<int32_t> offsets;      // ascending, distinct
+    std::optional<CharacterMark> last; // nullopt when nothing matched
+
+    bool empty() const { return offsets.empty(); }
+    bool operator==(const CharacterMarks &) const = default;
+};
+
+// The marks of `text` for the ticked `words`. The walk it stands for goes word by word,
+// character by character, and for each through the text by ascending offset; the last
+// match of that walk is `last`. One-byte characters fold a-z only; a text position that
 // starts a two-byte character (or is a lead byte ending the text) matches when both
 // characters upper-case to the same bytes.
-std::vector<CharacterMark> FindCharacterMarks(std::string_view text,
-                                              const std::vector<AnsiString> &words);
+CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiString> &words);

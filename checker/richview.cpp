@@ -140,7 +140,7 @@ void RichView::ReplaceViewText(const QString &wanted)
     edit_->setPlainText(wanted);
 }
 
-void RichView::ApplyMarks(const std::vector<CharacterMark> &marks)
+void RichView::ApplyMarks(const CharacterMarks &marks)
 {
     SelectAllText();
     const ViewText &text = Current();
@@ -148,10 +148,10 @@ void RichView::ApplyMarks(const std::vector<CharacterMark> &marks)
     // A mark applied twice looks as applied once, so only the marked positions matter,
     // and consecutive ones take one format change.
     std::vector<unsigned char> marked(static_cast<size_t>(std::max(EndPosition(), 0)), 0);
-    for (const CharacterMark &mark : marks) {
-        if (mark.Offset < 0 || static_cast<size_t>(mark.Offset) >= text.positions.size())
+    for (const int32_t offset : marks.offsets) {
+        if (offset < 0 || static_cast<size_t>(offset) >= text.positions.size())
             continue;
-        marked[static_cast<size_t>(text.positions[static_cast<size_t>(mark.Offset)])] = 1;
+        marked[static_cast<size_t>(text.positions[static_cast<size_t>(offset)])] = 1;
     }
 
     QTextDocument *document = edit_->document();
@@ -184,8 +184,8 @@ void RichView::ApplyMarks(const std::vector<CharacterMark> &marks)
     formatting_ = false;
     document->setUndoRedoEnabled(undo);
 
-    if (marks.empty())
+    if (!marks.last)
         return;
-    SetSelectionStart(marks.back().Offset);
-    SetSelectionLength(marks.back().Length);
+    SetSelectionStart(marks.last->Offset);
+    SetSelectionLength(marks.last->Length);
 }

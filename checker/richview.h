@@ -44,10 +44,10 @@ public:
     void ReplaceViewText(const QString &text);
 
     // Gives the view exactly what SelectAllText, SetSelectionStyle({}), SetSelectionColor(
-    // clBlack) and then, per mark in order, SetSelectionStart, SetSelectionLength,
-    // SetSelectionStyle(Bold), SetSelectionColor(clRed) would give it, in one edit of the
-    // document without undo recording.
-    void ApplyMarks(const std::vector<CharacterMark> &marks);
+    // clBlack) and then, per mark of the word-by-word walk in order, SetSelectionStart,
+    // SetSelectionLength, SetSelectionStyle(Bold), SetSelectionColor(clRed) would give it,
+    // in one edit of the document without undo recording.
+    void ApplyMarks(const CharacterMarks &marks);
 
 private:
     const ViewText &Current();

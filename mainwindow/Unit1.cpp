@@ -19,6 +19,7 @@
 #include "platform/messagebox.h"
 #include "platform/pushbutton.h"
 #include "platform/qtext.h"
+#include "platform/reported.h"
 #include "platform/screen.h"
 #include "platform/statusbar.h"
 #include "platform/stayontop.h"
@@ -316,9 +317,11 @@ void TForm1::UpdateNavButtons()
 
 void TForm1::Page(int index)
 {
-    FCurrentAA = std::clamp(index, 0, std::max(FAACount, 0));
-    ShowAA(FCurrentAA);
-    RefillAnchors(FCurrentAA, FLibrary, *FView, *this, *this);
+    RunReported(*this, texts::kShowAAFailed, [this, index] {
+        FCurrentAA = std::clamp(index, 0, std::max(FAACount, 0));
+        ShowAA(FCurrentAA);
+        RefillAnchors(FCurrentAA, FLibrary, *FView, *this, *this);
+    });
 }
 
 void TForm1::GoToAA(int index)
@@ -405,24 +408,26 @@ void TForm1::CheckBox2MouseUp()
 
 void TForm1::Button5Click()
 {
-    // Without a library no AA is shown and no field exists: the clipboard is left alone.
-    if (FieldCount() == 0) {
-        ShowNotice(AnsiFromUtf8(texts::kNothingToCopy));
-        return;
-    }
-    if (!AllAnchorsFilled(FCurrentAA, FLibrary, *this) &&
-        !AskWarningYesNo(this, Utf8(texts::kWarningTitle), Utf8(texts::kWarningText),
-                         Utf8(texts::kYes), Utf8(texts::kNo)))
-        return;
-    Memo1->selectAll();
-    // An AA without lines is copied too, as an empty text. The numbers stay in their
-    // fields unless the clipboard really holds the reply.
-    if (!CopyToClipboard(ToQString(FView->Text()))) {
-        ShowNotice(AnsiFromUtf8(texts::kCopyFailed));
-        return;
-    }
-    ShowNotice(AnsiFromUtf8(texts::kCopied));
-    ClearAnchorEdits();
+    RunReported(*this, texts::kCopyFailed, [this] {
+        // Without a library no AA is shown and no field exists: the clipboard is left alone.
+        if (FieldCount() == 0) {
+            ShowNotice(AnsiFromUtf8(texts::kNothingToCopy));
+            return;
+        }
+        if (!AllAnchorsFilled(FCurrentAA, FLibrary, *this) &&
+            !AskWarningYesNo(this, Utf8(texts::kWarningTitle), Utf8(texts::kWarningText),
+                             Utf8(texts::kYes), Utf8(texts::kNo)))
+            return;
+        Memo1->selectAll();
+        // An AA without lines is copied too, as an empty text. The numbers stay in their
+        // fields unless the clipboard really holds the reply.
+        if (!CopyToClipboard(ToQString(FView->Text()))) {
+            ShowNotice(AnsiFromUtf8(texts::kCopyFailed));
+            return;
+        }
+        ShowNotice(AnsiFromUtf8(texts::kCopied));
+        ClearAnchorEdits();
+    });
 }
 
 // --- reply-number fields ---

@@ -4,6 +4,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <cassert>
 
 #include "platform/qtext.h"
 
@@ -40,6 +42,49 @@ void AAView::Replace(int index, const AnsiString &line)
     cursor.insertText(ToQString(line));
     memo_->horizontalScrollBar()->setValue(h);
     memo_->verticalScrollBar()->setValue(v);
+    CheckAgreesWithWidget();
+}
+
+void AAView::AppendAll(const std::vector<AnsiString> &lines)
+{
+    if (lines.empty())
+        return;
+    QString text;
+    for (const AnsiString &line : lines) {
+        if (&line != &lines.front())
+            text += QChar('\n');
+        text += ToQString(line);
+    }
+    if (lines_.empty()) {
+        memo_->setPlainText(text);
+    } else {
+        QTextCursor cursor(memo_->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QChar('\n') + text);
+    }
+    lines_.insert(lines_.end(), lines.begin(), lines.end());
+    CheckAgreesWithWidget();
+}
+
+bool AAView::AgreesWithWidget() const
+{
+    const QTextDocument *document = memo_->document();
+    if (document->blockCount() != std::max<int>(static_cast<int>(lines_.size()), 1))
+        return false;
+    int index = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && index < Count();
+         block = block.next(), ++index) {
+        if (block.text() != ToQString(lines_[static_cast<size_t>(index)]))
+            return false;
+    }
+    return true;
+}
+
+void AAView::CheckAgreesWithWidget() const
+{
+#ifndef NDEBUG
+    assert(AgreesWithWidget() && "the AA view shows other lines than it holds");
+#endif
 }
 
 void AAView::Clear()

@@ -17,12 +17,20 @@ public:
     AnsiString Get(int index) const override;
     void Append(std::string_view line) override;
     void Replace(int index, const AnsiString &line) override;
+    // All lines go into the widget in one operation, however many there are.
+    void AppendAll(const std::vector<AnsiString> &lines) override;
 
     void Clear();
     // Every line followed by CR LF, the last one included: what goes to the clipboard.
     AnsiString Text() const;
 
+    // True when the widget shows exactly one block per line (an empty list shows one empty
+    // block): what is seen is what is copied.
+    bool AgreesWithWidget() const;
+
 private:
+    void CheckAgreesWithWidget() const;
+
     QPlainTextEdit *memo_;
     std::vector<AnsiString> lines_;
 };

@@ -29,6 +29,8 @@ inline constexpr const char kListMenuEntry[] = "AA一覧…";
 // Our own notices of the copy: the clipboard did not take the text; no AA to copy.
 inline constexpr const char kCopyFailed[] = "クリップボードにコピーできませんでした";
 inline constexpr const char kNothingToCopy[] = "コピーするAAがありません";
+// Shown in the notice panel when a page turn fails (memory ran out).
+inline constexpr const char kShowAAFailed[] = "AAの表示に失敗しました";
 // Shown in a message box when SaveSettings reports failure.
 inline constexpr const char kSettingsSaveFailed[] = "環境設定ファイルを保存できません";
 // Said once on a native Wayland desktop, where the window can neither place itself nor stay on top.

@@ -90,15 +90,19 @@ std::string_view Cp932OfUnicode(char32_t cp)
     return table.Of(cp);
 }
 
+// Opening a converter costs far more than decoding a line, so each thread keeps one; its
+// state is reset before every use, which makes it a fresh one.
 QString ToQString(std::string_view bytes)
 {
-    QStringDecoder decoder(kCodec);
+    thread_local QStringDecoder decoder(kCodec);
+    decoder.resetState();
     return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 AnsiString ToAnsi(const QString &text)
 {
-    QStringEncoder encoder(kCodec);
+    thread_local QStringEncoder encoder(kCodec);
+    encoder.resetState();
     const QByteArray out = encoder.encode(text);
     return AnsiString(out.constData(), static_cast<size_t>(out.size()));
 }

@@ -53,26 +53,24 @@ FileStamp StampOf(const AnsiString &path)
 }
 
 ReadStatus ReadFileChunks(const AnsiString &path,
-                          const std::function<void(std::string_view)> &chunk)
+                          const std::function<bool(std::string_view)> &chunk, std::size_t maxBytes)
 {
-    // O_NONBLOCK so that a FIFO without a writer cannot hang the window at open.
+    if (!FileExists(path))
+        return ReadStatus::Missing;
+    // O_NONBLOCK so that a FIFO without a writer cannot hang the window at open; what was
+    // opened is then looked at before one byte is read.
     Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
-        return FileExists(path) ? ReadStatus::Failed : ReadStatus::Missing;
+        return ReadStatus::Failed;
     struct stat st
     {
     };
-    if (fstat(fd.get(), &st) != 0)
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) > maxBytes)
         return ReadStatus::Failed;
-    if (S_ISDIR(st.st_mode))
-        return ReadStatus::Missing;
-    // Reads of a regular file never take O_NONBLOCK into account; anything else blocks
-    // as a read should.
-    if (!S_ISREG(st.st_mode)) {
-        const int flags = fcntl(fd.get(), F_GETFL);
-        if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
-            return ReadStatus::Failed;
-    }
+    const int flags = fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
+        return ReadStatus::Failed;
 
     // One buffer per thread, reused: it stays hot in the cache and costs no page faults.
     thread_local std::unique_ptr<char[]> buffer(new char[kChunkSize]);
@@ -93,12 +91,21 @@ ReadStatus ReadFileChunks(const AnsiString &path,
         if (n == 0)
             return ReadStatus::Ok;
         delivered += static_cast<std::size_t>(n);
-        chunk(std::string_view(buffer.get(), static_cast<std::size_t>(n)));
+        if (delivered > maxBytes) // the file grew while it was read
+            return ReadStatus::Failed;
+        if (!chunk(std::string_view(buffer.get(), static_cast<std::size_t>(n))))
+            return ReadStatus::Ok;
     }
 }
 
-ReadStatus ReadWholeFile(const AnsiString &path, AnsiString &out)
+ReadStatus ReadWholeFile(const AnsiString &path, AnsiString &out, std::size_t maxBytes)
 {
     out.clear();
-    return ReadFileChunks(path, [&out](std::string_view c) { out.append(c); });
+    return ReadFileChunks(
+        path,
+        [&out](std::string_view c) {
+            out.append(c);
+            return true;
+        },
+        maxBytes);
 }

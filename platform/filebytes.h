@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string_view>
 
 #include "platform/ansistring.h"
@@ -22,13 +23,19 @@ struct FileStamp
 
 // The stamp of what is at `path`; size -1 when nothing (or a directory) is there.
 FileStamp StampOf(const AnsiString &path);
+inline constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::max();
 
 // Streams a file's bytes in chunks to `chunk`, from a buffer that is reused between
 // chunks, so reading a large file costs no large allocation. The file is open only
-// during the call. Missing: nothing at the path (or a directory). Failed: it could
-// not be opened or a read failed; chunks delivered before that were delivered.
+// during the call; `chunk` returns false when the text has ended and nothing more is
+// wanted (that is Ok). Only a regular file (after following links) is read, so a FIFO, a
+// device or a socket cannot block or flood the program. Missing: nothing at the path (or a
+// directory). Failed: not a regular file, larger than `maxBytes`, it could not be opened or
+// a read failed; chunks delivered before that were delivered.
 ReadStatus ReadFileChunks(const AnsiString &path,
-                          const std::function<void(std::string_view)> &chunk);
+                          const std::function<bool(std::string_view)> &chunk,
+                          std::size_t maxBytes = kNoSizeLimit);
 
 // Reads a whole (small) file into `out`; same statuses as ReadFileChunks.
-ReadStatus ReadWholeFile(const AnsiString &path, AnsiString &out);
+ReadStatus ReadWholeFile(const AnsiString &path, AnsiString &out,
+                         std::size_t maxBytes = kNoSizeLimit);

@@ -4,6 +4,11 @@
 #include <QLineEdit>
 #include <functional>
 
+// The text a single-line field holds after its text went from `before` to `after`: of what
+// was inserted, only the part before its first line break (CR, LF, or a Unicode line or
+// paragraph separator) is kept, as a single-line field on the board keeps it.
+QString SingleLineEdit(const QString &before, const QString &after);
+
 // A single-line edit with a label at its left: the label's right edge 3 pixels left of
 // the field, centred on it vertically, placed again whenever either changes size or the
 // field moves, and shown and hidden with the field.
@@ -16,7 +21,8 @@ public:
     int LabelSpacing() const { return 3; }
 
     // Runs once for every real change of the text, typed or set, and never when the text
-    // is set to what it already is; it has finished before the setting returns.
+    // is set to what it already is; it has finished before the setting returns. The text
+    // never holds a line break (SingleLineEdit).
     std::function<void(TLabeledEdit *)> OnChange;
 
 protected:

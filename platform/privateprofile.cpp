@@ -1,6 +1,8 @@
 #include "platform/privateprofile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,6 +215,60 @@ bool SyncDirectory(const AnsiString &dir)
     return synced;
 }
 
+AnsiString TempPrefix(const AnsiString &base)
+{
+    return "." + base + ".";
+}
+
+// A temporary file that an interrupted save left behind (the program was killed between
+// creating and renaming it): its name carries the process id of a save no longer running.
+bool IsLeftOverTemp(const char *name, const AnsiString &prefix)
+{
+    const std::string_view n(name);
+    constexpr std::string_view kSuffix = ".tmp";
+    if (n.size() <= prefix.size() + kSuffix.size() || n.substr(0, prefix.size()) != prefix ||
+        n.substr(n.size() - kSuffix.size()) != kSuffix)
+        return false;
+    const std::string_view middle =
+        n.substr(prefix.size(), n.size() - prefix.size() - kSuffix.size());
+    const std::size_t dash = middle.find('-');
+    if (dash == 0 || dash == std::string_view::npos)
+        return false;
+    long long pid = 0;
+    for (const char c : middle.substr(0, dash)) {
+        if (c < '0' || c > '9' || pid > 1'000'000'000)
+            return false;
+        pid = pid * 10 + (c - '0');
+    }
+    for (const char c : middle.substr(dash + 1)) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    if (pid == getpid())
+        return false;
+    // A running process of that id may be another Zubrik saving right now.
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveLeftOverTemps(const AnsiString &dir, const AnsiString &base)
+{
+    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr)
+        return;
+    const AnsiString prefix = TempPrefix(base);
+    while (const dirent *entry = readdir(d)) {
+        if (!IsLeftOverTemp(entry->d_name, prefix))
+            continue;
+        const AnsiString path = dir + entry->d_name;
+        struct stat st
+        {
+        };
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            unlink(path.c_str());
+    }
+    closedir(d);
+}
+
 // A new file beside the one it will replace; removed again unless it was renamed into place.
 class TempFile
 {
@@ -221,7 +277,7 @@ public:
     {
         static unsigned counter = 0;
         for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            path_ = dir + "." + base + "." + std::to_string(getpid()) + "-" +
+            path_ = dir + TempPrefix(base) + std::to_string(getpid()) + "-" +
                     std::to_string(++counter) + ".tmp";
             fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd_ < 0 && errno != EEXIST)
@@ -258,6 +314,23 @@ private:
     bool renamed_ = false;
 };
 
+// Rewrites a file that has other names too: a rename would give this name a new file and
+// leave the old content under the others, so the bytes go into the file itself.
+bool RewriteInPlace(const AnsiString &target, std::string_view bytes, bool failPartWay)
+{
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    bool ok = false;
+    if (failPartWay) {
+        WriteAll(fd, bytes.substr(0, bytes.size() / 2));
+    } else {
+        ok = WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+             fsync(fd) == 0;
+    }
+    return close(fd) == 0 && ok;
+}
+
 // Writes `bytes` to a new file beside `target` and renames it over `target`; `old` is the
 // file being replaced, whose mode and owner the new one takes.
 bool ReplaceFile(const AnsiString &target, std::string_view bytes, const struct stat *old,
@@ -266,6 +339,7 @@ bool ReplaceFile(const AnsiString &target, std::string_view bytes, const struct 
     const std::size_t slash = target.rfind('/');
     const AnsiString dir = slash == AnsiString::npos ? AnsiString() : target.substr(0, slash + 1);
     const AnsiString base = slash == AnsiString::npos ? target : target.substr(slash + 1);
+    RemoveLeftOverTemps(dir, base);
 
     // A new settings file gets the usual mode under the umask; a replacement gets the old one.
     TempFile temp(dir, base, old ? 0600 : 0666);
@@ -314,12 +388,17 @@ void PrivateProfile::SetValue(std::string_view section, std::string_view key,
 {
     section = Trim(section);
     key = Trim(key);
-    const Location loc = Locate(bytes_, section, key);
-    if (loc.keyFound) {
-        bytes_.replace(loc.valueBegin, loc.valueEnd - loc.valueBegin, value);
+    if (const Location found = Locate(bytes_, section, key); found.keyFound) {
+        bytes_.replace(found.valueBegin, found.valueEnd - found.valueBegin, value);
         return;
     }
     const std::string_view eol = LineEndOf(bytes_);
+    // A last line ending in a bare CR is finished (CR LF, one line end) before anything goes
+    // after it; otherwise the added line would be glued to it and read as part of its value.
+    // Turning the CR into an LF instead would make a CR before it part of the line end.
+    if (!bytes_.empty() && bytes_.back() == '\r')
+        bytes_ += '\n';
+    const Location loc = Locate(bytes_, section, key);
     AnsiString added;
     std::size_t at = bytes_.size();
     if (loc.sectionFound) {
@@ -350,7 +429,7 @@ ProfileLoadStatus LoadPrivateProfile(const AnsiString &path, PrivateProfile &out
 {
     out = PrivateProfile();
     AnsiString bytes;
-    const ReadStatus status = ReadWholeFile(path, bytes);
+    const ReadStatus status = ReadWholeFile(path, bytes, kMaxReadProfileBytes);
     switch (status) {
     case ReadStatus::Ok:
         out = PrivateProfile(std::move(bytes));
@@ -396,9 +475,15 @@ bool WritePrivateProfileString(const AnsiString &path, std::string_view section,
         }
 
         PrivateProfile profile;
-        if (exists && LoadPrivateProfile(target, profile) != ProfileLoadStatus::Ok)
-            return false;
+        if (exists) {
+            AnsiString bytes;
+            if (ReadWholeFile(target, bytes, kMaxWrittenProfileBytes) != ReadStatus::Ok)
+                return false;
+            profile = PrivateProfile(std::move(bytes));
+        }
         profile.SetValue(section, key, value);
+        if (exists && st.st_nlink > 1)
+            return RewriteInPlace(target, profile.Bytes(), failPartWay);
         return ReplaceFile(target, profile.Bytes(), exists ? &st : nullptr, failPartWay);
     } catch (...) {
         return false;

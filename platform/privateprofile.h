@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -17,12 +18,18 @@
 // - names match without regard to ASCII case (a two-byte character matches only itself);
 // - only the first section of a name counts, and in it only the first key of a name.
 
+// A settings file is a few hundred bytes; one larger than this is not read at all.
+inline constexpr std::size_t kMaxReadProfileBytes = std::size_t{1} << 20;
+// The writer keeps every other line, so it reads more, but not without end.
+inline constexpr std::size_t kMaxWrittenProfileBytes = std::size_t{64} << 20;
+
 enum class ProfileLoadStatus {
     Ok,
     // Nothing at the path, or a directory.
     Missing,
     // The file is there but not one byte of it could be read (no access, not a regular
-    // file, the first read failed): it reads as an empty file, as the system's would.
+    // file, larger than kMaxReadProfileBytes, the first read failed): it reads as an empty
+    // file, as the system's would.
     NoContent,
     // Reading broke off after part of the file had been read.
     Failed,
@@ -53,9 +60,12 @@ ProfileLoadStatus LoadPrivateProfile(const AnsiString &path, PrivateProfile &out
 
 // One key update of the file at `path`, as WritePrivateProfileString makes it. The file is
 // replaced atomically: a new file in the same directory is written, flushed and renamed over
-// the old one, which keeps its permission bits. False, with the file unchanged, when it
-// cannot be written: a file with no write permission bit at all counts as read-only even
-// for root; a file that cannot be read is not replaced, as its other lines would be lost;
-// names and values holding a line break are refused.
+// the old one, which keeps its permission bits; temporary files an interrupted save left
+// there are removed first. A file with more than one hard link is rewritten in place and
+// flushed instead, so that every name sees the new content. False, with the file unchanged
+// (in place: possibly cut short), when it cannot be written: a file with no write permission
+// bit at all counts as read-only even for root; a file that cannot be read whole (not a
+// regular file, larger than kMaxWrittenProfileBytes) is not replaced, as its other lines
+// would be lost; names and values holding a line break are refused.
 bool WritePrivateProfileString(const AnsiString &path, std::string_view section,
                                std::string_view key, std::string_view value);

@@ -6,6 +6,7 @@ std::optional<std::size_t> g_readFailureAfter;
 std::optional<int> g_profileWriteFailure;
 std::optional<bool> g_windowSystemPlacesWindows;
 bool g_clipboardWriteRefused = false;
+bool g_handlerFailure = false;
 
 } // namespace
 
@@ -52,6 +53,18 @@ void SetClipboardWriteRefused(bool refused)
 bool ClipboardWriteRefused()
 {
     return g_clipboardWriteRefused;
+}
+
+void SetHandlerFailure(bool fail)
+{
+    g_handlerFailure = fail;
+}
+
+bool TakeHandlerFailure()
+{
+    const bool fail = g_handlerFailure;
+    g_handlerFailure = false;
+    return fail;
 }
 
 } // namespace testseams

@@ -27,4 +27,9 @@ std::optional<bool> WindowSystemPlacesWindows();
 void SetClipboardWriteRefused(bool refused);
 bool ClipboardWriteRefused();
 
+// The next guarded event handler (RunReported) fails as if memory ran out, once.
+void SetHandlerFailure(bool fail);
+// True once after SetHandlerFailure(true).
+bool TakeHandlerFailure();
+
 } // namespace testseams

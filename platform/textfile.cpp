@@ -93,7 +93,11 @@ ReadStatus ReadTextChunks(const AnsiString &path,
 {
     Decoding decoding(chunk);
     const ReadStatus status =
-        ReadFileChunks(path, [&decoding](std::string_view bytes) { decoding.Feed(bytes); });
+        ReadFileChunks(path, [&decoding](std::string_view bytes) {
+            decoding.Feed(bytes);
+            // The first NUL ends the text: nothing after it is read.
+            return bytes.find('\0') == std::string_view::npos;
+        });
     if (status == ReadStatus::Ok)
         decoding.Finish(info);
     return status;

@@ -2,7 +2,8 @@
 # Builds and runs every test: the whole suite, then the window-free rules again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then everything built once more as a
 # clang Release build (another compiler, another optimiser, its own warnings) and the rules
-# run there. Exits non-zero on any failure.
+# run there, then each fuzz target for 60 seconds (clang, libFuzzer, both sanitizers).
+# Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -21,3 +22,5 @@ clang=$root/build-clang-release
 ZUBRIK_BUILD_DIR=$clang bash "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER=clang++-14
 ctest --test-dir "$clang" --output-on-failure -L rules -j 2
+
+ZUBRIK_FUZZ_SECONDS=${ZUBRIK_FUZZ_SECONDS:-60} bash "$root/scripts/fuzz.sh"

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "support/deflines.h"
 #include "support/failureseams.h"
+#include "support/filekinds.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
@@ -255,6 +256,43 @@ TEST_F(DefinitionFile, FailedAppendIsFalseAndKeepsEarlierLines)
     EXPECT_FALSE(library.LoadAA(0, lines));
     EXPECT_EQ(lines.lines, Lines{"A1"});
     EXPECT_TRUE(notifier.notices.empty());
+}
+
+// Only a regular file is read: anything else cannot hang, flood or block the start. A
+// directory is no file at all; everything else is a file that cannot be read.
+TEST_F(DefinitionFile, WhatIsNoRegularFileIsNeverRead)
+{
+    for (const FileKind kind : NonRegularKinds()) {
+        SCOPED_TRACE(KindName(kind));
+        notifier.notices.clear();
+        PlacedFile placed(kind, dir.File("zubrik.txt"));
+        const bool missing = kind == FileKind::Directory;
+        EXPECT_EQ(library.CountAA(), -1);
+        EXPECT_EQ(notifier.notices, missing ? Lines{} : Lines{CountAAFailed()});
+        VectorLineList lines;
+        EXPECT_EQ(library.LoadAA(0, lines), missing);
+        EXPECT_EQ(lines.Count(), 0);
+        EXPECT_EQ(library.CountAnchors(0), 0);
+
+        VectorLineList words;
+        EXPECT_EQ(ReadFileLines(dir.File("zubrik.txt"), words),
+                  missing ? ReadStatus::Missing : ReadStatus::Failed);
+    }
+}
+
+TEST_F(DefinitionFile, ReadsNothingAfterTheFirstNul)
+{
+    // Whatever follows the NUL is never read: a read past the first chunk would fail here.
+    Write("A\r\n" + SEP + "\r\nB" + std::string(1, '\0') + SEP + "\r\nC" +
+          std::string(3 << 20, 'x'));
+    ScopedReadFailure failure(300 * 1024);
+    EXPECT_EQ(library.CountAA(), 1);
+    EXPECT_EQ(Load(1), Lines{"B"});
+    EXPECT_TRUE(notifier.notices.empty());
+
+    VectorLineList words;
+    EXPECT_EQ(ReadFileLines(dir.File("zubrik.txt"), words), ReadStatus::Ok);
+    EXPECT_EQ(words.Lines(), (Lines{"A", SEP, "B"}));
 }
 
 TEST(SearchWordLines, SplitAsTheDefinitionFileIs)

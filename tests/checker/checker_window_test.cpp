@@ -26,6 +26,7 @@
 #include "platform/stayontop.h"
 #include "platform/windowfont.h"
 #include "support/failureseams.h"
+#include "support/literalmarks.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
@@ -631,7 +632,7 @@ TEST(CheckerJudge, EqualsApplyingEveryMarkAsFourOperations)
         view.SelectAllText();
         view.SetSelectionStyle({});
         view.SetSelectionColor(clBlack);
-        for (const CharacterMark &mark : FindCharacterMarks(bytes, literal.form->TickedWords())) {
+        for (const CharacterMark &mark : literal::Marks(bytes, literal.form->TickedWords())) {
             view.SetSelectionStart(mark.Offset);
             view.SetSelectionLength(mark.Length);
             view.SetSelectionStyle(FontStyle::Bold);
@@ -650,6 +651,59 @@ TEST(CheckerJudge, EqualsApplyingEveryMarkAsFourOperations)
             EXPECT_TRUE(IsMarked(a) || IsRegularBlack(a));
         }
         EXPECT_EQ(Selection(fast), Selection(literal));
+    }
+}
+
+// A long ticked word over a long text full of its characters: the marks cost the text's
+// size, not word length times matches (this ran out of memory and aborted before).
+TEST(CheckerJudge, ALongWordOverALongTextMarksEveryCharacter)
+{
+    QString word;
+    for (int i = 0; i < 3000; ++i)
+        word += QString::fromUtf8("ぴ");
+    Checker c(ToAnsi(word) + "\r\n");
+    c.Tick({1});
+    QString text;
+    for (int i = 0; i < 100000; ++i)
+        text += QString::fromUtf8("ぴ");
+    c.Paste(text);
+    c.form->Button3Click();
+    EXPECT_TRUE(c.notices.notices.empty());
+    ASSERT_EQ(c.Length(), 100000);
+    EXPECT_TRUE(IsMarked(FormatAt(c.Document(), 0)));
+    EXPECT_TRUE(IsMarked(FormatAt(c.Document(), 99999)));
+    EXPECT_EQ(Selection(c), std::make_pair(99999, 100000));
+}
+
+// Each button's work that fails is reported in the notice panel and goes no further.
+TEST(CheckerButtons, AFailureIsReportedWithTheButtonsOwnNotice)
+{
+    struct Case
+    {
+        const char *name;
+        void (TForm2::*click)();
+        const char *notice;
+    };
+    const std::vector<Case> cases = {
+        {"clear", &TForm2::Button1Click, "テキストのクリアに失敗しました"},
+        {"paste", &TForm2::Button2Click, "テキストの貼り付けに失敗しました"},
+        {"judge", &TForm2::Button3Click, "判定に失敗しました"},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        Checker c;
+        c.Tick({0});
+        c.Type(U("ぴけら"));
+        QGuiApplication::clipboard()->setText(U("other"));
+        {
+            ScopedHandlerFailure fail;
+            (c.form.get()->*row.click)();
+        }
+        EXPECT_EQ(c.notices.notices, std::vector<AnsiString>{AnsiFromUtf8(row.notice)});
+        EXPECT_EQ(c.form->RichEdit1->toPlainText(), U("ぴけら"));
+        EXPECT_FALSE(IsMarked(FormatAt(c.Document(), 0)));
+        (c.form.get()->*row.click)(); // the next click works again
+        EXPECT_EQ(c.notices.notices.size(), 1u);
     }
 }
 

@@ -590,6 +590,81 @@ TEST_F(Copy, HiddenFieldsAreEmptiedToo)
     EXPECT_TRUE(form->FAnchorEdits[3]->text().isEmpty());
 }
 
+// A reply-number field holds one line, as the board's own field does: a paste keeps what
+// comes before its first line break, so the view shows the lines it holds and the copy
+// gives exactly what is shown (a break once made the view show three lines of two).
+TEST_F(Copy, APastedLineBreakNeverReachesTheView)
+{
+    struct Case
+    {
+        const char *name;
+        const char *clipboard;
+        const char *field; // after pasting between the "1" and the "2" of "12"
+    };
+    const std::vector<Case> cases = {
+        {"LF", "7\n8", "172"},
+        {"CR LF", "7\r\n8", "172"},
+        {"CR", "7\r8", "172"},
+        {"break first", "\n8", "12"},
+        {"Unicode line separator", "7\u20288", "172"},
+        {"no break", "78", "1782"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->FAnchorEdits[1]->setText("1");
+        form->FAnchorEdits[3]->setText("3");
+        form->FAnchorEdits[2]->setText("12");
+        form->FAnchorEdits[2]->setCursorPosition(1);
+        QApplication::clipboard()->setText(Utf8(c.clipboard));
+        QTest::keyClick(form->FAnchorEdits[2], Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(form->FAnchorEdits[2]->text(), Utf8(c.field));
+        EXPECT_EQ(form->FAnchorEdits[2]->cursorPosition(), Utf8(c.field).size() - 1);
+        const std::vector<std::string> shown = {"a>>1b>>" + std::string(c.field) + "c", ">>3"};
+        EXPECT_EQ(ViewLines(), shown);
+        EXPECT_TRUE(form->View().AgreesWithWidget());
+        EXPECT_EQ(form->Memo1->toPlainText(), Utf8((shown[0] + "\n" + shown[1]).c_str()));
+        form->Button5Click();
+        EXPECT_EQ(Clipboard(), shown[0] + "\r\n" + shown[1] + "\r\n");
+    }
+    form->FAnchorEdits[1]->setText("4\n5"); // set by the program: the same rule
+    EXPECT_EQ(form->FAnchorEdits[1]->text(), "4");
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{"a>>4b>>c", ">>"}));
+}
+
+// A page turn or a copy whose work fails says so in the notice panel and leaves the
+// window as it was; the next click works again.
+TEST_F(Copy, AFailingPageTurnOrCopyIsReported)
+{
+    struct Case
+    {
+        const char *name;
+        void (TForm1::*click)();
+        const char *notice;
+    };
+    const std::vector<Case> cases = {
+        {"next AA", &TForm1::Button3Click, "AAの表示に失敗しました"},
+        {"ten back", &TForm1::Button1Click, "AAの表示に失敗しました"},
+        {"copy", &TForm1::Button5Click, "クリップボードへのコピーに失敗しました"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int k = 1; k <= 3; ++k)
+            form->FAnchorEdits[k]->setText(QString::number(k));
+        const std::vector<std::string> before = ViewLines();
+        {
+            ScopedHandlerFailure fail;
+            (form.get()->*c.click)();
+        }
+        EXPECT_EQ(form->NoticePanel->text(), Utf8(c.notice));
+        EXPECT_EQ(ViewLines(), before);
+        EXPECT_EQ(form->PositionPanel->text(), "0:12");
+        EXPECT_EQ(Clipboard(), "before");
+        EXPECT_EQ(form->FAnchorEdits[1]->text(), "1");
+    }
+    form->Button5Click();
+    EXPECT_EQ(Clipboard(), "a>>1b>>2c\r\n>>3\r\n");
+}
+
 TEST_F(Copy, ShiftJisTextComesBackByteForByte)
 {
     dir.Write("zubrik.txt", "\x82\xd2\x82\xaf\x82\xe7>>\x81\x60\r\n" + SEP + "\r\nB\r\n");

@@ -1,67 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "checker/marks.h"
+#include "support/literalmarks.h"
 #include "platform/codepage.h"
 
 namespace {
-
-// The characters of a string as the walk from its first byte forms them.
-std::vector<AnsiString> Characters(const AnsiString &s)
-{
-    std::vector<AnsiString> chars;
-    for (size_t i = 0; i < s.size();) {
-        const bool lead = IsLeadByte(static_cast<unsigned char>(s[i]));
-        const size_t length = lead && i + 1 < s.size() ? 2 : 1;
-        chars.push_back(s.substr(i, length));
-        i += length;
-    }
-    return chars;
-}
-
-char FoldOneByte(char b)
-{
-    return (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : b;
-}
-
-// The platform's upper-casing, remembered only so the literal loop below stays quick.
-const AnsiString &Upper(const AnsiString &ch)
-{
-    static std::map<AnsiString, AnsiString> seen;
-    auto it = seen.find(ch);
-    if (it == seen.end())
-        it = seen.emplace(ch, UpperCaseCharCp932(ch)).first;
-    return it->second;
-}
-
-// Every word character against every text position, exactly as the rule reads.
-std::vector<CharacterMark> LiteralMarks(const AnsiString &text,
-                                        const std::vector<AnsiString> &words)
-{
-    std::vector<CharacterMark> marks;
-    for (const AnsiString &word : words) {
-        for (const AnsiString &c : Characters(word)) {
-            for (int p = 1; p <= static_cast<int>(text.size()); ++p) {
-                const ByteKind kind = ByteKindAt(text, p);
-                bool match = false;
-                if (kind == ByteKind::Single) {
-                    match = c.size() == 1 && FoldOneByte(c[0]) == FoldOneByte(text[p - 1]);
-                } else if (kind == ByteKind::Lead) {
-                    const size_t length = static_cast<size_t>(p) < text.size() ? 2 : 1;
-                    match = Upper(text.substr(static_cast<size_t>(p) - 1, length)) == Upper(c);
-                }
-                if (match)
-                    marks.push_back(CharacterMark{p - 1, 1});
-            }
-        }
-    }
-    return marks;
-}
 
 // Pieces that make the interesting cases likely: letters of both cases, lead and trail
 // values, one-byte katakana, full-width and Greek letters with their capitals.
@@ -144,7 +92,8 @@ TEST(FindCharacterMarks, EqualsTheLiteralAlgorithmOnRandomBytes)
             for (const AnsiString &word : words)
                 trace += "| word " + Hex(word);
             SCOPED_TRACE(trace);
-            ASSERT_EQ(FindCharacterMarks(text, words), LiteralMarks(text, words));
+            ASSERT_EQ(FindCharacterMarks(text, words),
+                      literal::FinalState(literal::Marks(text, words)));
         }
     }
 }

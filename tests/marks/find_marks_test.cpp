@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "checker/marks.h"
+#include "support/literalmarks.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -23,7 +24,8 @@ void ExpectMarks(const std::vector<MarksCase> &cases)
         std::vector<CharacterMark> expected;
         for (int32_t offset : c.offsets)
             expected.push_back(CharacterMark{offset, 1});
-        EXPECT_EQ(FindCharacterMarks(c.text, c.words), expected);
+        // The walk's order decides only the last mark; repeats look as one mark.
+        EXPECT_EQ(FindCharacterMarks(c.text, c.words), literal::FinalState(expected));
     }
 }
 
@@ -118,6 +120,23 @@ TEST(FindCharacterMarks, RepeatsMarksInWordOrder)
         {"words keep their given order", "ab", {"b", "a"}, {1, 0}},
         {"character that occurs nowhere adds nothing", "ab", {"xa"}, {0}},
     });
+}
+
+// The result grows with the text, not with word length times matches: 3,000 characters
+// times 100,000 matches ran out of memory before.
+TEST(FindCharacterMarks, ALongWordOverALongTextGivesOneMarkPerCharacter)
+{
+    AnsiString word;
+    for (int i = 0; i < 3000; ++i)
+        word += Cp932("ぴ");
+    AnsiString text;
+    for (int i = 0; i < 100000; ++i)
+        text += Cp932("ぴ");
+    const CharacterMarks marks = FindCharacterMarks(text, {word});
+    ASSERT_EQ(marks.offsets.size(), 100000u);
+    EXPECT_EQ(marks.offsets.front(), 0);
+    EXPECT_EQ(marks.offsets.back(), 199998);
+    EXPECT_EQ(marks.last, (CharacterMark{199998, 1}));
 }
 
 TEST(FindCharacterMarks, EmptyInputsGiveNoMarks)

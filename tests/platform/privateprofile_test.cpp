@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/failureseams.h"
+#include "support/filekinds.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
 
@@ -125,6 +126,16 @@ TEST(PrivateProfileWrite, SetsOneKeyAndKeepsEveryOtherByte)
         {"comment like the key untouched", "[s]\n;k=1\n", "s", "k", "5", "[s]\nk=5\n;k=1\n"},
         {"key of another section untouched", "[t]\nk=1\n[s]\n", "s", "k", "2",
          "[t]\nk=1\n[s]\nk=2\n"},
+        {"final bare CR finished before an added key", "[zubrik]\r\nHeight=400\r\nStayOnTop=0\r",
+         "zubrik", "Width", "656", "[zubrik]\r\nHeight=400\r\nStayOnTop=0\r\nWidth=656\r\n"},
+        {"final bare CR finished before an added section", "[other]\r\nx=1\r", "zubrik", "Height",
+         "1", "[other]\r\nx=1\r\n\r\n[zubrik]\r\nHeight=1\r\n"},
+        {"final bare CR of the section's header", "[s]\r", "s", "k", "1", "[s]\r\nk=1\r\n"},
+        {"final bare CR in an LF file", "[s]\na=1\r", "s", "k", "3", "[s]\na=1\r\nk=3\n"},
+        {"a CR before the final bare CR stays the line's", "[t]\nv\r\r", "s", "k", "1",
+         "[t]\nv\r\r\n\n[s]\nk=1\n"},
+        {"final bare CR after a key being replaced stays", "[s]\r\nk=1\r", "s", "k", "2",
+         "[s]\r\nk=2\r"},
     };
     for (const WriteCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +143,29 @@ TEST(PrivateProfileWrite, SetsOneKeyAndKeepsEveryOtherByte)
         profile.SetValue(c.section, c.key, c.value);
         EXPECT_EQ(profile.Bytes(), c.after);
         EXPECT_EQ(profile.Value(c.section, c.key), c.value);
+    }
+}
+
+// The save's nine updates, one after the other, on a file whose last line ends in a bare
+// CR: every key reads back what was written last, and the user's own line keeps its text.
+TEST(PrivateProfileWrite, EveryKeyOfASaveSurvivesAFinalBareCR)
+{
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"zubrik", "Height"}, {"zubrik", "Width"},     {"zubrik", "Top"},
+        {"zubrik", "Left"},   {"zubrik", "StayOnTop"}, {"pikera", "Height"},
+        {"pikera", "Width"},  {"pikera", "Top"},       {"pikera", "Left"},
+    };
+    for (const std::string before :
+         {"[zubrik]\r\nHeight=400\r\nStayOnTop=0\r", "[other]\r\nx=1\r", "[pikera]\r"}) {
+        SCOPED_TRACE(before);
+        PrivateProfile profile(before);
+        int value = 10;
+        for (const auto &[section, key] : keys)
+            profile.SetValue(section, key, std::to_string(value++));
+        value = 10;
+        for (const auto &[section, key] : keys)
+            EXPECT_EQ(profile.Value(section, key), std::to_string(value++)) << section << key;
+        EXPECT_EQ(profile.Bytes().find("\r\r"), std::string::npos);
     }
 }
 
@@ -158,6 +192,43 @@ TEST(PrivateProfileLoad, TellsMissingFromUnreadableFromBrokenOff)
         EXPECT_EQ(LoadPrivateProfile(dir.File("a.ini"), profile), ProfileLoadStatus::Failed);
         EXPECT_EQ(profile.Bytes(), "");
     }
+}
+
+TEST(PrivateProfileLoad, OnlyARegularFileIsRead)
+{
+    for (const FileKind kind : NonRegularKinds()) {
+        SCOPED_TRACE(KindName(kind));
+        TempDir dir;
+        PlacedFile placed(kind, dir.File("a.ini"));
+        PrivateProfile profile("left over");
+        EXPECT_EQ(LoadPrivateProfile(dir.File("a.ini"), profile),
+                  kind == FileKind::Directory ? ProfileLoadStatus::Missing
+                                              : ProfileLoadStatus::NoContent);
+        EXPECT_EQ(profile.Bytes(), "");
+    }
+}
+
+TEST(PrivateProfileLoad, AFileOverOneMebibyteIsNotRead)
+{
+    TempDir dir;
+    const std::string head = "[s]\r\nk=1\r\n";
+    dir.Write("limit.ini", head + std::string(kMaxReadProfileBytes - head.size(), ';'));
+    dir.Write("over.ini", head + std::string(kMaxReadProfileBytes - head.size() + 1, ';'));
+    PrivateProfile profile;
+    EXPECT_EQ(LoadPrivateProfile(dir.File("limit.ini"), profile), ProfileLoadStatus::Ok);
+    EXPECT_EQ(profile.Value("s", "k"), "1");
+    EXPECT_EQ(LoadPrivateProfile(dir.File("over.ini"), profile), ProfileLoadStatus::NoContent);
+    EXPECT_EQ(profile.Bytes(), "");
+}
+
+TEST(PrivateProfileFile, ABigFileIsStillWrittenKeyByKey)
+{
+    TempDir dir;
+    const std::string tail(2 * kMaxReadProfileBytes, ';');
+    dir.Write("a.ini", "[s]\r\nk=1\r\n" + tail);
+    ASSERT_TRUE(WritePrivateProfileString(dir.File("a.ini"), "s", "k", "2"));
+    ASSERT_TRUE(WritePrivateProfileString(dir.File("a.ini"), "s", "j", "3"));
+    EXPECT_EQ(dir.Read("a.ini"), "[s]\r\nk=2\r\nj=3\r\n" + tail);
 }
 
 TEST(PrivateProfileFile, CreatesAMissingFile)
@@ -221,6 +292,69 @@ TEST(PrivateProfileFile, WritesThroughASymbolicLink)
     ASSERT_TRUE(WritePrivateProfileString(dir.File("link.ini"), "s", "k", "2"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
     EXPECT_EQ(dir.Read("real.ini"), "[s]\nk=2\n");
+}
+
+// Every name of the file sees the new content: the file itself is rewritten, not replaced.
+TEST(PrivateProfileFile, AHardLinkedFileIsUpdatedInPlace)
+{
+    TempDir dir;
+    dir.Write("a.ini", "[s]\r\nk=1\r\nother=keep\r\n");
+    std::filesystem::create_hard_link(dir.File("a.ini"), dir.File("b.ini"));
+    struct stat before
+    {
+    };
+    ASSERT_EQ(stat(dir.File("a.ini").c_str(), &before), 0);
+
+    ASSERT_TRUE(WritePrivateProfileString(dir.File("a.ini"), "s", "k", "22"));
+    ASSERT_TRUE(WritePrivateProfileString(dir.File("b.ini"), "t", "x", "3"));
+    const std::string expected = "[s]\r\nk=22\r\nother=keep\r\n\r\n[t]\r\nx=3\r\n";
+    EXPECT_EQ(dir.Read("a.ini"), expected);
+    EXPECT_EQ(dir.Read("b.ini"), expected);
+    struct stat after
+    {
+    };
+    ASSERT_EQ(stat(dir.File("a.ini").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"a.ini", "b.ini"}));
+
+    // A shorter content leaves no bytes of the longer one behind.
+    ASSERT_TRUE(WritePrivateProfileString(dir.File("a.ini"), "s", "k", "5"));
+    EXPECT_EQ(dir.Read("b.ini"), "[s]\r\nk=5\r\nother=keep\r\n\r\n[t]\r\nx=3\r\n");
+}
+
+TEST(PrivateProfileFile, AHardLinkedFileThatCannotBeWrittenIsReported)
+{
+    TempDir dir;
+    dir.Write("a.ini", "[s]\nk=1\n");
+    std::filesystem::create_hard_link(dir.File("a.ini"), dir.File("b.ini"));
+    {
+        ScopedWriteFailure fail(1);
+        EXPECT_FALSE(WritePrivateProfileString(dir.File("a.ini"), "s", "k", "2"));
+    }
+    ASSERT_EQ(chmod(dir.File("a.ini").c_str(), 0444), 0);
+    EXPECT_FALSE(WritePrivateProfileString(dir.File("a.ini"), "s", "k", "3"));
+    EXPECT_EQ(dir.Read("b.ini"), dir.Read("a.ini"));
+}
+
+// A save killed between writing its temporary file and renaming it leaves the file behind;
+// the next save takes it away, but never one of a save that is still running.
+TEST(PrivateProfileFile, TheNextSaveRemovesATemporaryFileLeftBehind)
+{
+    TempDir dir;
+    dir.Write("a.ini", "[s]\nk=1\n");
+    // No process has an id above the kernel's largest (4194304 at most).
+    const std::string gone = ".a.ini.4194305-1.tmp";
+    const std::string running = ".a.ini." + std::to_string(getppid()) + "-7.tmp";
+    dir.Write(gone, "[s]\nk=half");
+    dir.Write(running, "[s]\nk=being written");
+    dir.Write(".b.ini.4194305-1.tmp", "another file's");
+    dir.Write(".a.ini.x-1.tmp", "not ours");
+    ASSERT_TRUE(WritePrivateProfileString(dir.File("a.ini"), "s", "k", "2"));
+    EXPECT_EQ(dir.Read("a.ini"), "[s]\nk=2\n");
+    std::vector<std::string> kept = {".a.ini.x-1.tmp", running, ".b.ini.4194305-1.tmp", "a.ini"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(NamesIn(dir), kept);
 }
 
 TEST(PrivateProfileFile, FailsWhereNoFileCanBe)

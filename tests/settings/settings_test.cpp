@@ -16,6 +16,7 @@
 #include "platform/notices.h"
 #include "support/failureseams.h"
 #include "support/recordingnotifier.h"
+#include "support/filekinds.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
 
@@ -324,6 +325,49 @@ TEST(SettingsLoad, ContentThatCannotBeObtainedReadsAsAnEmptyFile)
     }
 }
 
+// A FIFO, a socket or a link to /dev/zero is a settings file whose content cannot be
+// obtained; a directory is no settings file. None of them is read, so none can block the
+// start or fill the memory.
+TEST(SettingsLoad, WhatIsNoRegularFileIsNeverRead)
+{
+    for (const FileKind kind : NonRegularKinds()) {
+        SCOPED_TRACE(KindName(kind));
+        TempDir dir;
+        PlacedFile placed(kind, dir.File(kSettingsFileName));
+        const Loaded got = LoadBoth(dir);
+        const bool missing = kind == FileKind::Directory;
+        EXPECT_EQ(got.main, (Bounds{300, 656, 234, 184}));
+        EXPECT_EQ(got.checked, !missing);
+        EXPECT_EQ(got.checker, (missing ? Bounds{260, 417, 254, 304} : Bounds{260, 417, 0, 0}));
+        EXPECT_TRUE(got.notices.empty());
+        FakeWindow main(kMainDesigned);
+        FakeWindow checker(kCheckerDesigned);
+        EXPECT_FALSE(SaveSettings(dir.Dir(), main, checker));
+    }
+}
+
+// Over 1 MiB the file is not read (defaults, as for a file without the keys); the save
+// still sets the nine keys in it and keeps the rest.
+TEST(SettingsLoad, AFileOverOneMebibyteReadsAsAnEmptyFileAndStillSaves)
+{
+    TempDir dir;
+    const std::string tail = "; " + std::string(1 << 20, 'x') + "\r\n";
+    dir.Write(kSettingsFileName, std::string(kFullFile) + tail);
+    const Loaded got = LoadBoth(dir);
+    EXPECT_EQ(got.main, (Bounds{300, 656, 234, 184}));
+    EXPECT_TRUE(got.checked);
+    EXPECT_EQ(got.checker, (Bounds{260, 417, 0, 0}));
+    EXPECT_TRUE(got.notices.empty());
+
+    FakeWindow main({401, 602, 5, 6}, true);
+    FakeWindow checker({260, 417, 254, 304});
+    ASSERT_TRUE(SaveSettings(dir.Dir(), main, checker));
+    EXPECT_EQ(dir.Read(kSettingsFileName),
+              "[zubrik]\nHeight=401\nWidth=602\nTop=5\nLeft=6\nStayOnTop=1\n"
+              "[pikera]\nHeight=260\nWidth=417\nTop=254\nLeft=304\n" +
+                  tail);
+}
+
 TEST(SettingsLoad, AReadThatBreaksOffIsReportedAndAppliesNothing)
 {
     TempDir dir;
@@ -409,18 +453,24 @@ TEST(SettingsSave, WritesIntegersInPlainDecimal)
     }
 }
 
-TEST(SettingsSave, WhatIsSavedLoadsBack)
+// Saves the windows of `w` into `dir` and loads them back, the box unticked by the save.
+void ExpectSavedLoadsBack(const TempDir &dir, SaveFixture &w)
 {
-    TempDir dir;
-    SaveFixture w;
-    w.main.b = {401, 602, -30, -2000};
-    w.checker.b = {111, 222, INT_MIN, INT_MAX};
     w.main.checked = false;
     ASSERT_TRUE(SaveSettings(dir.Dir(), w.main, w.checker));
     const Loaded got = LoadBoth(dir, true);
     EXPECT_EQ(got.main, w.main.b);
     EXPECT_FALSE(got.checked);
     EXPECT_EQ(got.checker, w.checker.b);
+}
+
+TEST(SettingsSave, WhatIsSavedLoadsBack)
+{
+    TempDir dir;
+    SaveFixture w;
+    w.main.b = {401, 602, -30, -2000};
+    w.checker.b = {111, 222, INT_MIN, INT_MAX};
+    ExpectSavedLoadsBack(dir, w);
 }
 
 struct RoundTripCase
@@ -459,6 +509,35 @@ TEST(SettingsSave, ChangesOnlyTheNineValues)
         ASSERT_TRUE(SaveSettings(dir.Dir(), w.main, w.checker));
         EXPECT_EQ(dir.Read(kSettingsFileName), c.after);
     }
+}
+
+// A settings file ending in a bare CR: the save keeps every key and the next start reads
+// them all back (the width was lost before).
+TEST(SettingsSave, AFinalBareCRLosesNoKey)
+{
+    for (const std::string before :
+         {"[zubrik]\r\nHeight=400\r\nStayOnTop=0\r", "[other]\r\nx=1\r"}) {
+        SCOPED_TRACE(before);
+        TempDir dir;
+        dir.Write(kSettingsFileName, before);
+        SaveFixture w;
+        w.main.b = {401, 602, 5, 6};
+        ExpectSavedLoadsBack(dir, w);
+        EXPECT_EQ(dir.Read(kSettingsFileName).find("\r\r"), std::string::npos);
+    }
+}
+
+// Every name of a hard-linked settings file sees what the save wrote.
+TEST(SettingsSave, AHardLinkedFileKeepsItsOtherName)
+{
+    TempDir dir;
+    dir.Write(kSettingsFileName, kFullFile);
+    std::filesystem::create_hard_link(dir.File(kSettingsFileName), dir.File("backup.ini"));
+    SaveFixture w;
+    w.main.b = {401, 602, 5, 6};
+    ASSERT_TRUE(SaveSettings(dir.Dir(), w.main, w.checker));
+    EXPECT_EQ(dir.Read("backup.ini"), dir.Read(kSettingsFileName));
+    EXPECT_NE(dir.Read("backup.ini").find("Height=401"), std::string::npos);
 }
 
 // Run as root too: the file's missing write bits alone stop the save at its first key.

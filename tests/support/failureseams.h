@@ -35,3 +35,13 @@ public:
     ScopedClipboardRefusal(const ScopedClipboardRefusal &) = delete;
     ScopedClipboardRefusal &operator=(const ScopedClipboardRefusal &) = delete;
 };
+
+// Makes the next guarded event handler fail, for one scope.
+class ScopedHandlerFailure
+{
+public:
+    ScopedHandlerFailure() { testseams::SetHandlerFailure(true); }
+    ~ScopedHandlerFailure() { testseams::SetHandlerFailure(false); }
+    ScopedHandlerFailure(const ScopedHandlerFailure &) = delete;
+    ScopedHandlerFailure &operator=(const ScopedHandlerFailure &) = delete;
+};

@@ -1,0 +1,235 @@
+// Big inputs on the real windows (offscreen), each against putting the same text into a view
+// of the same kind in one operation: an AA of 100,000 lines, a word file of 100,000 lines,
+// and pasting and judging 10 MB in the checker.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "bench/benchapp.h"
+#include "bench/ratioreporter.h"
+#include "bench/threadtext.h"
+#include "checker/Unit2.h"
+#include "mainwindow/Unit1.h"
+#include "platform/codepage.h"
+#include "platform/qtext.h"
+#include "support/recordingnotifier.h"
+#include "support/tempdir.h"
+
+namespace {
+
+constexpr int kAALines = 100000;
+constexpr int kWords = 100000;
+constexpr size_t kPastedBytes = 10u << 20;
+constexpr int kRepetitions = 5;
+
+// --- the AA view ---
+
+struct HugeAA
+{
+    TempDir dir;
+    std::unique_ptr<TForm1> form;
+    QString shown; // AA 1 as the view shows it
+    std::unique_ptr<QPlainTextEdit> reference;
+};
+
+HugeAA &TheHugeAA()
+{
+    static HugeAA s;
+    if (!s.form) {
+        AnsiString file = "small>>\r\n" + std::string(38, '-') + "\r\n";
+        AnsiString joined;
+        for (int i = 0; i < kAALines; ++i) {
+            AnsiString line = AnsiFromUtf8("（´・ω・｀）") + std::to_string(i) + " >>";
+            line += std::string(static_cast<size_t>(i % 40), i % 2 ? ' ' : '|');
+            file += line + "\r\n";
+            joined += (i ? "\n" : "") + line;
+        }
+        file += std::string(38, '-') + "\r\nlast\r\n";
+        s.dir.Write("zubrik.txt", file);
+        s.shown = ToQString(joined);
+        s.form = std::make_unique<TForm1>(s.dir.Dir());
+        s.form->show();
+        s.reference = std::make_unique<QPlainTextEdit>();
+        s.reference->setFont(s.form->Memo1->font());
+        s.reference->setLineWrapMode(QPlainTextEdit::NoWrap);
+        s.reference->resize(s.form->Memo1->size());
+        s.reference->show();
+        QApplication::processEvents();
+    }
+    return s;
+}
+
+void BM_ShowHugeAA(benchmark::State &state)
+{
+    HugeAA &s = TheHugeAA();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.form->Button2Click(); // back to the small AA 0
+        QApplication::processEvents();
+        state.ResumeTiming();
+        s.form->Button3Click(); // AA 1: 100,000 lines
+        QApplication::processEvents();
+    }
+    if (s.form->View().Count() != kAALines)
+        state.SkipWithError("AA 1 is not shown");
+}
+
+void BM_Reference_SetPlainTextHugeAA(benchmark::State &state)
+{
+    HugeAA &s = TheHugeAA();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.reference->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        s.reference->setPlainText(s.shown);
+        QApplication::processEvents();
+    }
+}
+
+// --- the word list ---
+
+struct WordFiles
+{
+    TempDir many;
+    TempDir one;
+    RecordingNotifier notices;
+};
+
+WordFiles &TheWordFiles()
+{
+    static WordFiles s;
+    static bool written = false;
+    if (!written) {
+        AnsiString words;
+        for (int i = 0; i < kWords; ++i)
+            words += AnsiFromUtf8("ことば") + std::to_string(i) + "\r\n";
+        s.many.Write("search.txt", words);
+        s.one.Write("search.txt", AnsiFromUtf8("ことば") + "\r\n");
+        written = true;
+    }
+    return s;
+}
+
+void CreateAndShowChecker(benchmark::State &state, const TempDir &dir)
+{
+    WordFiles &s = TheWordFiles();
+    for (auto _ : state) {
+        auto form = std::make_unique<TForm2>(dir.Dir(), s.notices, nullptr);
+        form->show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        form.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Words100k(benchmark::State &state)
+{
+    CreateAndShowChecker(state, TheWordFiles().many);
+}
+
+void BM_Reference_Words1(benchmark::State &state)
+{
+    CreateAndShowChecker(state, TheWordFiles().one);
+}
+
+// --- pasting and judging 10 MB ---
+
+struct BigText
+{
+    TempDir dir;
+    RecordingNotifier notices;
+    std::unique_ptr<TForm2> form;
+    std::unique_ptr<TForm2> reference;
+    QString text;
+};
+
+BigText &TheBigText()
+{
+    static BigText s;
+    if (!s.form) {
+        s.text = ToQString(PastedThread(kPastedBytes, 3, 40, 120));
+        s.form = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
+        s.form->CheckListBox1->item(0)->setCheckState(Qt::Checked); // the default word
+        s.reference = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
+        s.form->show();
+        s.reference->show();
+        QApplication::processEvents();
+    }
+    return s;
+}
+
+void BM_Paste10MB(benchmark::State &state)
+{
+    BigText &s = TheBigText();
+    QApplication::clipboard()->setText(s.text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.form->View().ClearViewText();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        s.form->Button2Click();
+        QApplication::processEvents();
+    }
+}
+
+void BM_Judge10MB(benchmark::State &state)
+{
+    BigText &s = TheBigText();
+    s.form->View().ReplaceViewText(s.text);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        s.form->Button3Click();
+        QApplication::processEvents();
+    }
+}
+
+void BM_Reference_Put10MB(benchmark::State &state)
+{
+    BigText &s = TheBigText();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.reference->View().ClearViewText();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        s.reference->RichEdit1->setPlainText(s.text);
+        QApplication::processEvents();
+    }
+}
+
+BENCHMARK(BM_ShowHugeAA)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Reference_SetPlainTextHugeAA)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Words100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Reference_Words1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Paste10MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Judge10MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Reference_Put10MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const auto app = MakeBenchApplication(argc, argv);
+    std::printf("AA of %d lines, %d words, %zu bytes pasted\n", kAALines, kWords, kPastedBytes);
+    RatioReporter reporter;
+    RunWithRepetitions(argc, argv, reporter, kRepetitions);
+    reporter.PrintSummary();
+    reporter.PrintRatio("show_huge_aa", "BM_ShowHugeAA", "BM_Reference_SetPlainTextHugeAA");
+    reporter.PrintRatio("words_100k", "BM_Words100k", "BM_Reference_Words1");
+    reporter.PrintRatio("paste_10mb", "BM_Paste10MB", "BM_Reference_Put10MB");
+    reporter.PrintRatio("judge_10mb", "BM_Judge10MB", "BM_Reference_Put10MB");
+    // Every window goes before the application object does.
+    TheHugeAA().form.reset();
+    TheHugeAA().reference.reset();
+    TheBigText().form.reset();
+    TheBigText().reference.reset();
+    return 0;
+}

@@ -1,0 +1,100 @@
+// Any bytes as a definition file, fed in chunks of any sizes: the lines and the AAs are those
+// of the whole file split at once, and nothing after the first NUL counts.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aalib/aalibrary.h"
+#include "aalib/linesplitter.h"
+
+namespace {
+
+// The splitting rule read literally, over the whole input at once.
+std::vector<std::string> LiteralLines(std::string_view bytes)
+{
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos)
+        bytes = bytes.substr(0, nul);
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += bytes[i];
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+void Check(bool holds, const char *what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "broken invariant: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const long long index = input.ConsumeIntegralInRange<long long>(-1, 6);
+    std::vector<std::size_t> chunkSizes(input.ConsumeIntegralInRange<std::size_t>(0, 16));
+    for (std::size_t &chunk : chunkSizes)
+        chunk = input.ConsumeIntegralInRange<std::size_t>(0, 64);
+    const std::string bytes = input.ConsumeRemainingBytesAsString();
+
+    const std::vector<std::string> expected = LiteralLines(bytes);
+    std::vector<std::string> lines;
+    std::vector<AnsiString> wanted;
+    AAWalk walk(index, &wanted);
+    const auto onLine = [&](std::string_view line) {
+        lines.emplace_back(line);
+        walk.Line(line);
+    };
+    LineSplitter splitter;
+    std::string_view rest = bytes;
+    std::size_t next = 0;
+    while (!rest.empty()) {
+        // Sizes run out into one last chunk; a zero size feeds an empty chunk.
+        const std::size_t n = next < chunkSizes.size() ? chunkSizes[next++] : rest.size();
+        const std::size_t taken = std::min(n, rest.size());
+        splitter.Feed(rest.substr(0, taken), onLine);
+        rest.remove_prefix(taken);
+    }
+    splitter.Finish(onLine);
+    Check(lines == expected, "chunked lines equal the whole file's");
+    Check(splitter.Stopped() == (bytes.find('\0') != std::string::npos), "a NUL stops the text");
+
+    int count = 0;
+    bool afterSeparator = false;
+    long long block = 0;
+    std::vector<std::string> literalWanted;
+    for (const std::string &line : expected) {
+        const bool separator = line == kSeparator;
+        if (separator) {
+            afterSeparator = true;
+            ++block;
+        } else {
+            if (afterSeparator)
+                ++count;
+            afterSeparator = false;
+            if (block == index)
+                literalWanted.push_back(line);
+        }
+    }
+    Check(walk.Count() == count, "the AA count");
+    Check(wanted == literalWanted, "the lines of the wanted AA");
+    return 0;
+}
