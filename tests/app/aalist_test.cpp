@@ -185,17 +185,17 @@ TEST_F(MainAndList, ItsBoundsGoToTheListSectionAndEveryOtherLineStays)
     TForm3 *form = list->List();
     form->SetHeight(333);
     form->SetWidth(444);
-    form->SetTop(-5);
+    form->SetTop(15); // on the screen, so the window system reports it back as set
     form->SetLeft(55);
     Form1->FormDestroy();
     const std::string after = dir.Read("Zubrik.ini");
-    EXPECT_EQ(after, before + "\r\n[list]\r\nHeight=333\r\nWidth=444\r\nTop=-5\r\nLeft=55\r\n");
+    EXPECT_EQ(after, before + "\r\n[list]\r\nHeight=333\r\nWidth=444\r\nTop=15\r\nLeft=55\r\n");
 
     Start();
     Form1->OpenList();
     EXPECT_EQ(list->List()->Height(), 333);
     EXPECT_EQ(list->List()->Width(), 444);
-    EXPECT_EQ(list->List()->Top(), -5);
+    EXPECT_EQ(list->List()->Top(), 15);
     EXPECT_EQ(list->List()->Left(), 55);
 }
 

@@ -74,8 +74,10 @@ check "the placed library is the one shown" eventually first_line
 check "the first run ends by itself: no failure box" stop_cleanly
 check "the settings are in the user's config folder" test -s "$ini"
 check "owned by the user" test "$(stat -c %u "$ini")" = 65534
+# The binaries' folder holds the programs only: neither the library, the word list nor
+# the settings were written beside them.
 check "nothing was written next to the binary" \
-  test "$(ls "$prefix/bin")" = zubrik
+  test "$(ls "$prefix/bin" | tr '\n' ' ')" = "zubrik zubrik-import "
 
 # Settings of the user's own, read back by the second run and written back unchanged.
 printf '[zubrik]\r\nHeight=320\r\nWidth=700\r\nTop=111\r\nLeft=99\r\nStayOnTop=1\r\n[pikera]\r\nHeight=260\r\nWidth=417\r\nTop=40\r\nLeft=30\r\n' >"$ini"
