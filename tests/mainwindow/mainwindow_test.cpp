@@ -644,7 +644,7 @@ TEST_F(Copy, AFailingPageTurnOrCopyIsReported)
     const std::vector<Case> cases = {
         {"next AA", &TForm1::Button3Click, "AAの表示に失敗しました"},
         {"ten back", &TForm1::Button1Click, "AAの表示に失敗しました"},
-        {"copy", &TForm1::Button5Click, "クリップボードへのコピーに失敗しました"},
+        {"copy", &TForm1::Button5Click, "クリップボードにコピーできませんでした"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
