@@ -57,7 +57,8 @@ for _ in $(seq 300); do placed && break; sleep 0.1; done
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 check "the unpacked copy counts as installed and places the samples" placed
-check "and writes nothing next to its binary" test "$(ls "$root/usr/bin")" = zubrik
+check "and writes nothing next to its binary" \
+  test "$(ls "$root/usr/bin" | tr '\n' ' ')" = "zubrik zubrik-import "
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
