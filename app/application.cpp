@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "platform/frametrace.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -15,7 +16,8 @@ ZubrikApplication::ZubrikApplication(int &argc, char **argv) : QApplication(argc
 bool ZubrikApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
-        return QApplication::notify(receiver, event);
+        return NotifyTracingFirstFrame(receiver, event,
+                                       [&] { return QApplication::notify(receiver, event); });
     } catch (...) {
         ShowUnexpectedFailure(false);
         return false;

@@ -22,6 +22,7 @@
 #include "platform/reported.h"
 #include "platform/screen.h"
 #include "platform/statusbar.h"
+#include "platform/starttrace.h"
 #include "platform/stayontop.h"
 #include "platform/windowfont.h"
 #include "platform/windowsystem.h"
@@ -206,6 +207,7 @@ void TForm1::OpenList()
 void TForm1::FormCreate()
 {
     LoadSettings(FSettingsDir, *this, *this);
+    TracePhase("settings-read");
     FBounds->BringOnScreen();
     ApplyStayOnTop();
 }
@@ -224,8 +226,10 @@ void TForm1::FormShow()
 {
     FView->Clear();
     FAACount = FLibrary.CountAA();
+    TracePhase("library-counted", "aa_count=" + std::to_string(FAACount));
     if (FAACount > 0) {
         SetupView();
+        TracePhase("view-set-up");
         return;
     }
     // A file that is there but could not be read keeps its read-failure notice, which
