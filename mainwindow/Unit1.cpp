@@ -438,69 +438,89 @@ void TForm1::Button5Click()
 
 void TForm1::CreateAnchorEdits()
 {
-    QWidget *previous = Button4;
-    for (int k = 1; k <= kMaxAnchorFields; ++k) {
+    FFieldsCreated = true;
+    for (int k = 1; k <= kMaxAnchorFields; ++k)
+        FLastInserted[k].clear();
+}
+
+TLabeledEdit *TForm1::AnchorEdit(int k)
+{
+    if (!FFieldsCreated || k < 1 || k > kMaxAnchorFields)
+        return nullptr;
+    BuildAnchorEdits(k);
+    return FBuiltEdits[k];
+}
+
+// Builds fields FBuiltCount + 1 to `upTo`, in order, each as the designed loop makes it; a
+// field built after the fields were first shown starts hidden, its label with it.
+void TForm1::BuildAnchorEdits(int upTo)
+{
+    for (int k = FBuiltCount + 1; k <= upTo; ++k) {
         auto *edit = new TLabeledEdit(GroupBox1);
         edit->EditLabel()->setText(QString::number(k));
         edit->OnChange = [this, k](TLabeledEdit *) { InsertReplyNumber(k, *FView, *this, *this); };
         edit->resize(50, edit->sizeHint().height());
-        FLastInserted[k].clear();
         edit->move(k % 2 == 1 ? 30 : 100, 30 + 20 * ((k - 1) / 2));
-        edit->show();
-        FAnchorEdits[k] = edit;
-        QWidget::setTabOrder(previous, edit);
-        previous = edit;
+        edit->setVisible(false);
+        edit->EditLabel()->setVisible(false);
+        edit->PlaceLabel();
+        // Fields join the tab order in their numbers' order, between ">>" and "ClipBoard".
+        QWidget::setTabOrder(k == 1 ? static_cast<QWidget *>(Button4) : FBuiltEdits[k - 1], edit);
+        FBuiltEdits[k] = edit;
+        FBuiltCount = k;
     }
-    QWidget::setTabOrder(previous, Button5);
 }
 
 void TForm1::ShowAnchorEdits(int count)
 {
     const int m = std::min(count, kMaxAnchorFields);
+    BuildAnchorEdits(m);
     for (int k = 1; k <= m; ++k) {
-        FAnchorEdits[k]->setVisible(true);
+        FBuiltEdits[k]->setVisible(true);
         FLastInserted[k].clear();
     }
-    for (int k = m + 1; k <= kMaxAnchorFields; ++k)
-        FAnchorEdits[k]->setVisible(false);
+    for (int k = m + 1; k <= FBuiltCount; ++k)
+        FBuiltEdits[k]->setVisible(false);
     if (count != 0) {
-        FAnchorEdits[1]->setFocus(Qt::TabFocusReason);
-        FAnchorEdits[1]->selectAll();
+        FBuiltEdits[1]->setFocus(Qt::TabFocusReason);
+        FBuiltEdits[1]->selectAll();
     }
 }
 
 void TForm1::ClearAnchorEdits()
 {
-    if (FieldCount() == 0)
-        return;
-    for (int k = 1; k <= kMaxAnchorFields; ++k)
-        FAnchorEdits[k]->setText(QString());
+    // A field not built yet holds no text, so emptying it would change nothing.
+    for (int k = 1; k <= FBuiltCount; ++k)
+        FBuiltEdits[k]->setText(QString());
 }
 
 void TForm1::FreeAnchorEdits()
 {
-    for (int k = 1; k <= kMaxAnchorFields; ++k) {
-        if (FAnchorEdits[k] == nullptr)
-            continue;
-        delete FAnchorEdits[k]->EditLabel();
-        delete FAnchorEdits[k];
-        FAnchorEdits[k] = nullptr;
+    for (int k = 1; k <= FBuiltCount; ++k) {
+        delete FBuiltEdits[k]->EditLabel();
+        delete FBuiltEdits[k];
+        FBuiltEdits[k] = nullptr;
     }
+    FBuiltCount = 0;
+    FFieldsCreated = false;
 }
 
 int TForm1::FieldCount() const
 {
-    return FAnchorEdits[1] != nullptr ? kMaxAnchorFields : 0;
+    return FFieldsCreated ? kMaxAnchorFields : 0;
 }
 
+// A field not built yet reads as it would once built: its number on its label, no text.
 AnsiString TForm1::FieldLabel(int field) const
 {
-    return ToAnsi(FAnchorEdits.at(field)->EditLabel()->text());
+    const TLabeledEdit *edit = FBuiltEdits.at(field);
+    return edit != nullptr ? ToAnsi(edit->EditLabel()->text()) : std::to_string(field);
 }
 
 AnsiString TForm1::FieldText(int field) const
 {
-    return ToAnsi(FAnchorEdits.at(field)->text());
+    const TLabeledEdit *edit = FBuiltEdits.at(field);
+    return edit != nullptr ? ToAnsi(edit->text()) : AnsiString();
 }
 
 AnsiString TForm1::LastInserted(int k) const

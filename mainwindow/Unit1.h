@@ -82,7 +82,19 @@ public:
 
     int FCurrentAA = 0;
     int FAACount = -1;
-    std::array<TLabeledEdit *, kMaxAnchorFields + 1> FAnchorEdits{}; // 1 to 20
+    // The 20 reply-number fields, 1 to 20; null before SetupView has run. Each field is built
+    // when it is first shown or reached here, the fields before it first, so that start-up
+    // builds only those AA 0 shows; a field not built yet is an empty, hidden one.
+    class AnchorEditList
+    {
+    public:
+        explicit AnchorEditList(TForm1 &form) : form_(form) {}
+        TLabeledEdit *operator[](int k) const { return form_.AnchorEdit(k); }
+
+    private:
+        TForm1 &form_;
+    };
+    const AnchorEditList FAnchorEdits{*this};
     std::array<AnsiString, kMaxAnchorFields + 1> FLastInserted;      // 1 to 20
 
     AAView &View() { return *FView; }
@@ -120,6 +132,8 @@ private:
     void Page(int index);
 
     void CreateAnchorEdits();
+    TLabeledEdit *AnchorEdit(int k);
+    void BuildAnchorEdits(int upTo);
     void ShowAnchorEdits(int count);
     void ClearAnchorEdits();
     void FreeAnchorEdits();
@@ -130,4 +144,7 @@ private:
     CheckerLink *FChecker = nullptr;
     ListLink *FList = nullptr;
     bool FShown = false;
+    bool FFieldsCreated = false; // CreateAnchorEdits has run
+    std::array<TLabeledEdit *, kMaxAnchorFields + 1> FBuiltEdits{}; // 1 to FBuiltCount
+    int FBuiltCount = 0;
 };

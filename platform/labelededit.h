@@ -25,6 +25,10 @@ public:
     // never holds a line break (SingleLineEdit).
     std::function<void(TLabeledEdit *)> OnChange;
 
+    // Places the label at once; a field that is hidden gets its move and resize events only
+    // when it is next shown.
+    void PlaceLabel();
+
 protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -33,7 +37,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void PlaceLabel();
     void TextChanged(const QString &text);
 
     QLabel *label_;
