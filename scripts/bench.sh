@@ -9,3 +9,6 @@ for b in "$root"/build/bench/bench_*; do
   echo "== $(basename "$b")"
   QT_QPA_PLATFORM=offscreen "$b" "$@"
 done
+# The whole program's start against a minimal Qt window, on a private X server.
+echo "== startup"
+bash "$root/bench/startup.sh" "$root/build"
