@@ -1,6 +1,8 @@
 #include "platform/windowfont.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace {
 
@@ -46,8 +48,18 @@ WindowFamily FirstInstalledFamily(const std::function<bool(const QString &)> &in
 
 bool RegisterOwnAAFont()
 {
-    static const bool registered =
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/zubrik-mona.ttf")) >= 0;
+    static const bool registered = [] {
+        const QString name = QStringLiteral(":/fonts/zubrik-mona.ttf");
+        // The font lies uncompressed in the program: handed over where it lies, it is
+        // neither copied when it is registered nor again when its face is first loaded, as a
+        // font named by its resource path would be.
+        const QResource resource(name);
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+            return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                       reinterpret_cast<const char *>(resource.data()),
+                       static_cast<qsizetype>(resource.size()))) >= 0;
+        return QFontDatabase::addApplicationFont(name) >= 0;
+    }();
     return registered;
 }
 
