@@ -273,7 +273,9 @@ template <bool kStopAtInvalid> bool Utf8ToCp932::Convert(std::string_view utf8, 
     }
     if (kStopAtInvalid && counts_.invalid != invalidBefore)
         return false;
-    const Forms &forms = TheForms();
+    // Made at the first character beyond ASCII: a file of code page 932 bytes or of ASCII
+    // alone is decided without it.
+    const Forms *forms = nullptr;
     char buffer[4096];
     std::size_t n = 0;
     constexpr std::size_t kRoom = sizeof buffer - 16; // a reference takes at most 10 bytes
@@ -296,8 +298,10 @@ template <bool kStopAtInvalid> bool Utf8ToCp932::Convert(std::string_view utf8, 
         if (len > 0) {
             p += len;
             sawLong_ = sawLong_ || len >= 3;
-            if (cp < 0x10000 && forms.table[cp].length != 0) {
-                const Form &form = forms.table[cp];
+            if (forms == nullptr)
+                forms = &TheForms();
+            if (cp < 0x10000 && forms->table[cp].length != 0) {
+                const Form &form = forms->table[cp];
                 buffer[n] = form.bytes[0];
                 buffer[n + 1] = form.bytes[1];
                 n += form.length;
