@@ -30,7 +30,7 @@ template <typename F> F Next(const char *name)
 } // namespace
 
 extern "C" FcFontSet *FcFontSort(FcConfig *config, FcPattern *p, FcBool trim, FcCharSet **csp,
-                                  FcResult *result)
+                                 FcResult *result)
 {
     using Sort = FcFontSet *(*)(FcConfig *, FcPattern *, FcBool, FcCharSet **, FcResult *);
     static const Sort next = Next<Sort>("FcFontSort");

@@ -95,7 +95,7 @@ public:
         TForm1 &form_;
     };
     const AnchorEditList FAnchorEdits{*this};
-    std::array<AnsiString, kMaxAnchorFields + 1> FLastInserted;      // 1 to 20
+    std::array<AnsiString, kMaxAnchorFields + 1> FLastInserted; // 1 to 20
 
     AAView &View() { return *FView; }
     AALibrary &Library() { return FLibrary; }
@@ -144,7 +144,7 @@ private:
     CheckerLink *FChecker = nullptr;
     ListLink *FList = nullptr;
     bool FShown = false;
-    bool FFieldsCreated = false; // CreateAnchorEdits has run
+    bool FFieldsCreated = false;                                    // CreateAnchorEdits has run
     std::array<TLabeledEdit *, kMaxAnchorFields + 1> FBuiltEdits{}; // 1 to FBuiltCount
     int FBuiltCount = 0;
 };

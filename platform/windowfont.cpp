@@ -55,9 +55,9 @@ bool RegisterOwnAAFont()
         // font named by its resource path would be.
         const QResource resource(name);
         if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
-            return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                       reinterpret_cast<const char *>(resource.data()),
-                       static_cast<qsizetype>(resource.size()))) >= 0;
+            return QFontDatabase::addApplicationFontFromData(
+                       QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                               static_cast<qsizetype>(resource.size()))) >= 0;
         return QFontDatabase::addApplicationFont(name) >= 0;
     }();
     return registered;
