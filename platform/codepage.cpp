@@ -2,6 +2,7 @@
 #include "platform/qtext.h"
 
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <vector>
 #include <QStringDecoder>
@@ -11,6 +12,42 @@ namespace {
 
 constexpr const char *kCodec = "windows-31j";
 
+// The one character each code (one byte when its second is 0) decodes to on its own, or 0
+// when it decodes to none or to several. One decoding of all of them, each followed by a
+// NUL (never a trail byte), costs a fraction of a decoder call per code; should the NULs
+// ever not cut it into one piece per code, each code is decoded alone.
+std::vector<char16_t> DecodeEach(const std::vector<std::array<char, 2>> &codes)
+{
+    QByteArray all;
+    all.reserve(static_cast<qsizetype>(3 * codes.size()));
+    for (const std::array<char, 2> &c : codes) {
+        all.append(c[0]);
+        if (c[1] != 0)
+            all.append(c[1]);
+        all.append('\0');
+    }
+    QStringDecoder decoder(kCodec, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(all);
+    std::vector<char16_t> single;
+    single.reserve(codes.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar(0)) {
+            single.push_back(i - from == 1 ? text[from].unicode() : 0);
+            from = i + 1;
+        }
+    }
+    if (single.size() == codes.size() && from == text.size())
+        return single;
+    single.clear();
+    for (const std::array<char, 2> &c : codes) {
+        QStringDecoder alone(kCodec, QStringConverter::Flag::Stateless);
+        const QString s = alone.decode(QByteArrayView(c.data(), c[1] == 0 ? 1 : 2));
+        single.push_back(s.size() == 1 ? s.front().unicode() : 0);
+    }
+    return single;
+}
+
 // Unicode to code page 932 for the characters above ASCII, made once from the code page's
 // own decoder (which characters it has) and encoder (which of several codes it prefers).
 class ReverseTable
@@ -18,46 +55,53 @@ class ReverseTable
 public:
     ReverseTable()
     {
-        QStringDecoder decoder(kCodec, QStringConverter::Flag::Stateless);
-        std::vector<std::vector<std::array<char, 2>>> codes(0x10000);
-        const auto tryBytes = [&](std::array<char, 2> bytes, int n) {
-            const QString s = decoder.decode(QByteArrayView(bytes.data(), n));
-            if (s.size() != 1)
-                return;
-            const char16_t u = s.front().unicode();
-            // U+001A and U+FFFD are what undefined bytes decode to.
-            if (u < 0x80 || u == 0x1A || u == 0xFFFD)
-                return;
-            if (n == 1)
-                bytes[1] = 0;
-            codes[u].push_back(bytes);
-        };
+        // Every code the code page may have: the single bytes above ASCII that lead nothing,
+        // then every lead byte with every trail byte.
+        std::vector<std::array<char, 2>> candidates;
         for (int b = 0x80; b <= 0xFF; ++b) {
             if (!IsLeadByte(static_cast<unsigned char>(b)))
-                tryBytes({static_cast<char>(b), 0}, 1);
+                candidates.push_back({static_cast<char>(b), 0});
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!IsLeadByte(static_cast<unsigned char>(lead)))
                 continue;
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 if (trail != 0x7F)
-                    tryBytes({static_cast<char>(lead), static_cast<char>(trail)}, 2);
+                    candidates.push_back({static_cast<char>(lead), static_cast<char>(trail)});
             }
         }
-        QStringEncoder encoder(kCodec, QStringConverter::Flag::Stateless);
-        for (std::size_t u = 0; u < codes.size(); ++u) {
-            if (codes[u].empty())
+        const std::vector<char16_t> decoded = DecodeEach(candidates);
+        // Each character takes its first code; the few with several codes are noted with
+        // all of theirs, in order, for the encoder to choose among.
+        std::vector<std::pair<char16_t, std::array<char, 2>>> several;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const char16_t u = decoded[i];
+            // U+001A and U+FFFD are what undefined bytes decode to.
+            if (u < 0x80 || u == 0x1A || u == 0xFFFD)
                 continue;
-            const QByteArray out = encoder.encode(QString(QChar(static_cast<char16_t>(u))));
-            std::array<char, 2> chosen = codes[u].front();
-            for (const std::array<char, 2> &c : codes[u]) {
-                const qsizetype n = c[1] == 0 ? 1 : 2;
-                if (out == QByteArray(c.data(), n))
-                    chosen = c;
+            if (length_[u] == 0) {
+                Set(u, candidates[i]);
+                continue;
             }
-            bytes_[2 * u] = chosen[0];
-            bytes_[2 * u + 1] = chosen[1];
-            length_[u] = chosen[1] == 0 ? 1 : 2;
+            if (std::none_of(several.begin(), several.end(),
+                             [u](const auto &entry) { return entry.first == u; }))
+                several.emplace_back(u, std::array<char, 2>{bytes_[2 * u], bytes_[2 * u + 1]});
+            several.emplace_back(u, candidates[i]);
+        }
+        // Where several codes give the character, the encoder's own choice wins.
+        std::stable_sort(several.begin(), several.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        QStringEncoder encoder(kCodec, QStringConverter::Flag::Stateless);
+        for (std::size_t i = 0; i < several.size(); ++i) {
+            const char16_t u = several[i].first;
+            if (i > 0 && several[i - 1].first == u)
+                continue; // already chosen with the first of its entries
+            const QByteArray out = encoder.encode(QString(QChar(u)));
+            for (std::size_t j = i; j < several.size() && several[j].first == u; ++j) {
+                const std::array<char, 2> &c = several[j].second;
+                if (out == QByteArray(c.data(), c[1] == 0 ? 1 : 2))
+                    Set(u, c);
+            }
         }
     }
 
@@ -69,6 +113,13 @@ public:
     }
 
 private:
+    void Set(char16_t u, std::array<char, 2> code)
+    {
+        bytes_[2 * u] = code[0];
+        bytes_[2 * u + 1] = code[1];
+        length_[u] = code[1] == 0 ? 1 : 2;
+    }
+
     std::vector<char> bytes_ = std::vector<char>(2 * 0x10000);
     std::vector<unsigned char> length_ = std::vector<unsigned char>(0x10000);
 };

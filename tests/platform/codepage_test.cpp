@@ -62,6 +62,45 @@ TEST(CodePage, DecodesTheWindowsExtensions)
     }
 }
 
+// The table from Unicode back to code page 932: every character it gives bytes for decodes
+// from them to itself, and a character with two codes (NEC's and IBM's extensions repeat
+// some) gets the one the code page's own encoder writes.
+TEST(CodePage, EachCharacterHasTheEncodersOwnCode)
+{
+    struct Case
+    {
+        const char *name;
+        char32_t cp;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"approximately equal: JIS row 2, not NEC row 13", 0x2252, "\x81\xe0"},
+        {"identical to: JIS row 2", 0x2261, "\x81\xdf"},
+        {"because: JIS row 2", 0x2235, "\x81\xe6"},
+        {"fullwidth not sign: JIS row 2", 0xFFE2, "\x81\xca"},
+        {"Roman numeral one: NEC row 13, not IBM", 0x2160, "\x87\x54"},
+        {"small Roman numeral one: IBM, not NEC-selected IBM", 0x2170, "\xfa\x40"},
+        {"half-width katakana a", 0xFF71, "\xb1"},
+        {"hiragana a", 0x3042, "\x82\xa0"},
+        {"not in the code page", 0x00E9, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Cp932OfUnicode(c.cp), c.bytes);
+    }
+    int mapped = 0;
+    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+        const std::string_view bytes = Cp932OfUnicode(cp);
+        if (bytes.empty())
+            continue;
+        ++mapped;
+        const QString back = ToQString(bytes);
+        ASSERT_EQ(back.size(), 1) << std::hex << static_cast<unsigned>(cp);
+        ASSERT_EQ(back.front().unicode(), cp) << std::hex << static_cast<unsigned>(cp);
+    }
+    EXPECT_GT(mapped, 7000) << "the kanji, kana and symbols of the code page";
+}
+
 TEST(CodePage, FixedTextsBecomeShiftJisBytes)
 {
     EXPECT_EQ(AnsiFromUtf8("ぴけら"), "\x82\xd2\x82\xaf\x82\xe7");
