@@ -140,9 +140,17 @@ std::string BeforeNul(std::string_view s)
     return std::string(s.substr(0, s.find('\0')));
 }
 
-std::string FuzzFilePath()
+// The one file the reader reads, rewritten for every input and removed when the run ends.
+struct FuzzFile
 {
-    return "/tmp/zubrik-fuzz-encoding-" + std::to_string(getpid()) + ".txt";
+    std::string path = "/tmp/zubrik-fuzz-encoding-" + std::to_string(getpid()) + ".txt";
+    ~FuzzFile() { std::remove(path.c_str()); }
+};
+
+const std::string &FuzzFilePath()
+{
+    static const FuzzFile file;
+    return file.path;
 }
 
 } // namespace
@@ -179,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The reader: a decided UTF-8 file converted without its mark, any other byte for byte;
     // the text ends at its first NUL either way.
-    const std::string path = FuzzFilePath();
+    const std::string &path = FuzzFilePath();
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
