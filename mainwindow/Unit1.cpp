@@ -223,6 +223,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     FView->Clear();
+    const AALibrary::OneRead read(FLibrary, 0); // the count and AA 0 from one read
     FAACount = FLibrary.CountAA();
     if (FAACount > 0) {
         SetupView();
@@ -319,6 +320,7 @@ void TForm1::Page(int index)
 {
     RunReported(*this, texts::kShowAAFailed, [this, index] {
         FCurrentAA = std::clamp(index, 0, std::max(FAACount, 0));
+        const AALibrary::OneRead read(FLibrary, FCurrentAA); // the AA and its anchors
         ShowAA(FCurrentAA);
         RefillAnchors(FCurrentAA, FLibrary, *FView, *this, *this);
     });

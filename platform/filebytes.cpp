@@ -55,6 +55,7 @@ FileStamp StampOf(const AnsiString &path)
 ReadStatus ReadFileChunks(const AnsiString &path,
                           const std::function<bool(std::string_view)> &chunk, std::size_t maxBytes)
 {
+    testseams::NoteRead(path);
     if (!FileExists(path))
         return ReadStatus::Missing;
     // O_NONBLOCK so that a FIFO without a writer cannot hang the window at open; what was

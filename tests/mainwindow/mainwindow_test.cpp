@@ -19,13 +19,12 @@
 #include "platform/windowfont.h"
 #include "platform/screen.h"
 #include "platform/stayontop.h"
+#include "support/deflines.h"
 #include "support/failureseams.h"
 #include "support/modal.h"
 #include "support/tempdir.h"
 
 namespace {
-
-const std::string SEP(38, '-');
 
 QString Utf8(const char *text)
 {
@@ -332,6 +331,79 @@ TEST_F(MainWindow, PageTurnRereadsAnEditedFile)
     EXPECT_EQ(form->FCurrentAA, 11) << "the count of the start still holds";
     EXPECT_EQ(form->View().Count(), 0);
     EXPECT_EQ(form->PositionPanel->text(), "11:12");
+}
+
+// Each page turn reads the file as it is then: the AA, its anchor count (the fields shown)
+// and the numbers put back all come from the second edit, not from the first.
+TEST_F(MainWindow, ALibraryChangedBetweenTwoPageTurnsIsSeenAtTheSecond)
+{
+    Start(TwelveAAs());
+    Type(1, "5");
+    Type(2, "6");
+    dir.Write("zubrik.txt", CrLf({"zero", SEP, "one>>", SEP, "two"}));
+    Click(form->Button3);
+    EXPECT_EQ(ViewLines(), std::vector<std::string>{"one>>5"});
+    EXPECT_EQ(VisibleFields(), 1);
+    dir.Write("zubrik.txt", CrLf({"zero", SEP, "one", SEP, ">>two>>", ">>"}));
+    Click(form->Button3);
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{">>5two>>6", ">>"}));
+    EXPECT_EQ(VisibleFields(), 3);
+    Click(form->Button2);
+    EXPECT_EQ(ViewLines(), std::vector<std::string>{"one"}) << "the edit before this turn";
+    EXPECT_EQ(VisibleFields(), 0);
+}
+
+// Start-up takes the AA count, AA 0 and its anchors from one read of the library; a page
+// turn its AA, the anchor count and the refill; a copy the anchor count it checks.
+TEST_F(MainWindow, EachActionReadsTheLibraryOnce)
+{
+    ScopedReadCounter reads("zubrik.txt");
+    Start(TwelveAAs());
+    EXPECT_EQ(reads.Reads(), 1) << "start-up";
+    EXPECT_EQ(VisibleFields(), 3);
+    Type(1, "1");
+    Type(2, "2");
+    struct Turn
+    {
+        const char *name;
+        QPushButton *button;
+        std::vector<std::string> view;
+    };
+    const std::vector<Turn> turns = {
+        {">", form->Button3, {"no anchor"}},
+        {">", form->Button3, {"x>>1y"}},
+        {">>", form->Button4, {"AA 12"}},
+        {"<", form->Button2, {"AA 11"}},
+        {"<<", form->Button1, {"no anchor"}},
+        {"<", form->Button2, {"a>>1b>>2c", ">>"}},
+    };
+    for (const Turn &t : turns) {
+        SCOPED_TRACE(std::string(t.name) + " to " + t.view.front());
+        reads.Restart();
+        Click(t.button);
+        EXPECT_EQ(reads.Reads(), 1);
+        EXPECT_EQ(ViewLines(), t.view);
+    }
+    reads.Restart();
+    {
+        ModalAnswer answer([](QMessageBox *box) { box->close(); });
+        Click(form->Button5); // field 3 is empty: the warning comes, and is closed
+        EXPECT_TRUE(answer.Seen());
+    }
+    EXPECT_EQ(reads.Reads(), 1) << "a copy that warns";
+    Type(3, "3");
+    reads.Restart();
+    Click(form->Button5);
+    EXPECT_EQ(reads.Reads(), 1) << "a copy";
+    EXPECT_EQ(ToAnsi(QApplication::clipboard()->text()), "a>>1b>>2c\r\n>>3\r\n");
+}
+
+TEST_F(MainWindow, AStartWithoutALibraryLooksForItOnce)
+{
+    ScopedReadCounter reads("zubrik.txt");
+    Start("");
+    EXPECT_EQ(reads.Reads(), 1);
+    EXPECT_EQ(form->FAACount, -1);
 }
 
 TEST_F(MainWindow, NoticesClearTenSecondsAfterTheLastOne)
