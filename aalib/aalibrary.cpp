@@ -60,11 +60,13 @@ AAReading AALibrary::Read(long long index) const
 {
     AAReading reading;
     try {
+        // A UTF-8 library is scanned as it is and only the wanted AA converted.
         AAScan scan(index);
-        reading.status =
-            ReadTextChunks(path_, [&scan](std::string_view chunk) { scan.Feed(chunk); });
+        TextFileInfo info;
+        reading.status = ReadTextUnconverted(
+            path_, [&scan](std::string_view chunk) { scan.Feed(chunk); }, info);
         if (reading.status == ReadStatus::Ok) {
-            scan.Finish();
+            scan.Finish(info.encoding == TextEncoding::Utf8);
             reading.count = scan.Count();
             reading.lines = scan.TakeLines();
         }

@@ -7,6 +7,7 @@
 
 #include "aalib/aalibrary.h"
 #include "aalib/linesplitter.h"
+#include "platform/textencoding.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ void AAScan::KeepUpTo(long long offset)
     keptUpTo_ = offset;
 }
 
-void AAScan::Finish()
+void AAScan::Finish(bool utf8)
 {
     if (!stopped_ && carriedHyphens_ == kSeparatorLength)
         Separator(textEnd_ - kSeparatorLength, textEnd_, nullptr, nullptr);
@@ -210,6 +211,13 @@ void AAScan::Finish()
     if (!keeping_ && kept_.empty())
         return;
     keeping_ = false;
+    if (utf8) {
+        AnsiString converted;
+        Utf8ToCp932 converter;
+        converter.Feed(kept_, converted);
+        converter.Finish(converted);
+        kept_.swap(converted);
+    }
     LineSplitter splitter;
     const auto onLine = [this](std::string_view line) { lines_.emplace_back(line); };
     splitter.Feed(kept_, onLine);

@@ -20,7 +20,9 @@ public:
 
     void Feed(std::string_view chunk);
     // The end of the input: a separator on the last line without a break is complete.
-    void Finish();
+    // `utf8`: the bytes fed were UTF-8, and the wanted AA's bytes are converted to code page
+    // 932 before they are split (separators, line breaks and NUL are the same bytes in both).
+    void Finish(bool utf8 = false);
     // True once a NUL was seen: it ended the text, nothing after it counts.
     bool Stopped() const { return stopped_; }
 

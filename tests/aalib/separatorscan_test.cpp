@@ -10,6 +10,7 @@
 
 #include "aalib/aascan.h"
 #include "aalib/linesplitter.h"
+#include "platform/textencoding.h"
 #include "support/deflines.h"
 #include "support/linewalk.h"
 
@@ -42,8 +43,10 @@ Result ByLines(std::string_view bytes, long long index)
     return {walk.Count(), Lines(wanted.begin(), wanted.end())};
 }
 
-// The scan, fed chunks of the sizes given in turn (the last size repeats).
-Result ByScan(std::string_view bytes, long long index, const std::vector<std::size_t> &sizes)
+// The scan, fed chunks of the sizes given in turn (the last size repeats); `utf8`: the bytes
+// are UTF-8, scanned as they are.
+Result ByScan(std::string_view bytes, long long index, const std::vector<std::size_t> &sizes,
+              bool utf8 = false)
 {
     AAScan scan(index);
     std::size_t next = 0;
@@ -52,9 +55,19 @@ Result ByScan(std::string_view bytes, long long index, const std::vector<std::si
         scan.Feed(bytes.substr(0, n));
         bytes.remove_prefix(n);
     }
-    scan.Finish();
+    scan.Finish(utf8);
     const std::vector<AnsiString> lines = scan.TakeLines();
     return {scan.Count(), Lines(lines.begin(), lines.end())};
+}
+
+// What the reader gives for a UTF-8 file: the whole of it converted.
+AnsiString Converted(std::string_view utf8)
+{
+    AnsiString out;
+    Utf8ToCp932 converter;
+    converter.Feed(utf8, out);
+    converter.Finish(out);
+    return out;
 }
 
 // Every AA number the file could have, and one past them.
@@ -223,6 +236,63 @@ TEST(SeparatorScan, ANulStopsTheScan)
     EXPECT_EQ(scan.Count(), 1);
     const std::vector<AnsiString> lines = scan.TakeLines();
     EXPECT_EQ(Lines(lines.begin(), lines.end()), Lines{"BC"});
+}
+
+} // namespace
+
+namespace {
+
+// A UTF-8 library with what the conversion changes: characters the code page holds,
+// characters it does not (written as references), invalid and cut-off sequences, the
+// hyphen-like characters, a NUL now and then.
+std::string RandomUtf8Library(std::mt19937 &rng, std::size_t pieces)
+{
+    static const std::vector<std::string> kPieces = {
+        SEP, SEP, S37, S39, "-", " ", "\r", "\n", "\r\n", "\r\n", "A", ">>",
+        "\xE3\x81\xB4",           // ぴ
+        "\xEF\xBC\x8D",           // full-width hyphen-minus
+        "\xE2\x80\x90",           // hyphen
+        "\xE2\x88\x92",           // minus sign
+        "\xF0\x9F\x98\x80",       // not in the code page
+        "\xE3\x81", "\xE3", "\xFF", "\xC0\xAF", "\x80", // invalid or cut off
+        SEP + "\xE3\x81", "\xE3\x81" + SEP,
+    };
+    std::string bytes;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const std::size_t k = rng() % (kPieces.size() + 1);
+        bytes += k < kPieces.size() ? kPieces[k] : std::string(1, rng() % 6 ? '\n' : '\0');
+    }
+    return bytes;
+}
+
+// A UTF-8 library is scanned unconverted and only the wanted AA converted: the same as
+// converting all of it and walking its lines.
+TEST(SeparatorScan, AUtf8FileScannedUnconvertedGivesWhatTheConvertedLinesGive)
+{
+    std::mt19937 rng(65001);
+    for (int file = 0; file < 400; ++file) {
+        const std::string bytes = RandomUtf8Library(rng, 5 + rng() % 50);
+        const AnsiString converted = Converted(bytes);
+        for (const std::size_t size : {1, 2, 3, 5, 16, 17, 39, 5000}) {
+            for (const long long index : Indices(converted)) {
+                const Result expected = ByLines(converted, index);
+                const Result scanned = ByScan(bytes, index, {size}, true);
+                ASSERT_EQ(scanned, expected) << "file " << file << ", chunks of " << size
+                                             << ", AA " << index;
+            }
+        }
+    }
+}
+
+// What scanning a UTF-8 file unconverted relies on.
+TEST(SeparatorScan, NoCharacterBeyondAsciiBecomesABreakANulOrAHyphen)
+{
+    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+        for (const char byte : Cp932OfCodePoint(cp)) {
+            ASSERT_TRUE(byte != '-' && byte != '\r' && byte != '\n' && byte != '\0')
+                << "U+" << std::hex << static_cast<unsigned>(cp);
+        }
+    }
 }
 
 } // namespace
