@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -404,6 +406,36 @@ TEST_F(MainWindow, AStartWithoutALibraryLooksForItOnce)
     Start("");
     EXPECT_EQ(reads.Reads(), 1);
     EXPECT_EQ(form->FAACount, -1);
+}
+
+// The view decodes runs of lines in one call: every shown line must still be what that line
+// decodes to alone, also when a line ends in a lead byte, holds a lead byte before a byte
+// that cannot follow it, or bytes the code page does not define.
+TEST(AAViewLines, EachShownLineIsWhatItsBytesDecodeToAlone)
+{
+    QPlainTextEdit memo;
+    AAView view(&memo);
+    std::mt19937 rng(932);
+    const std::vector<std::string> pieces = {
+        "a", " ", ">>", "\x82\xd2", "\x81\x40", "\xb1", "\x82", "\x81\x09", "\x81\x20",
+        "\x80", "\xa0", "\xfd", "\xff", "\xeb\x40", "\x85\x40", "\xfc\xfc", "\x9f",
+    };
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<AnsiString> lines(1 + rng() % 40);
+        for (AnsiString &line : lines) {
+            for (int n = static_cast<int>(rng() % 6); n > 0; --n)
+                line += pieces[rng() % pieces.size()];
+        }
+        view.Clear();
+        view.AppendAll(lines);
+        if (round % 2 == 1)
+            view.AppendAll(lines); // onto lines already shown
+        ASSERT_TRUE(view.AgreesWithWidget());
+        QTextBlock block = memo.document()->begin();
+        for (int i = 0; i < view.Count(); ++i, block = block.next())
+            ASSERT_EQ(block.text(), ToQString(view.Get(i))) << "line " << i;
+    }
 }
 
 TEST_F(MainWindow, NoticesClearTenSecondsAfterTheLastOne)
