@@ -316,7 +316,10 @@ int main(int argc, char **argv)
 {
     // The list window's preview is timed on the real window.
     const std::unique_ptr<QApplication> app = MakeBenchApplication(argc, argv);
-    std::printf("library: %s, %d AAs\n", TheLibrary().path.c_str(), TheLibrary().separators);
+    std::printf("library: %s, %d AAs, %.1f MB; in UTF-8 %.1f MB\n", TheLibrary().path.c_str(),
+                TheLibrary().separators,
+                static_cast<double>(std::filesystem::file_size(TheLibrary().path)) / 1048576.0,
+                static_cast<double>(std::filesystem::file_size(TheLibrary().utf8Path)) / 1048576.0);
     PrintListMemory();
     RatioReporter reporter;
     RunWithRepetitions(argc, argv, reporter, 7);
@@ -338,7 +341,6 @@ int main(int argc, char **argv)
     thePagingWindow.reset();
     thePagingWindowUtf8.reset();
     std::filesystem::remove(TheLibrary().path);
-    std::printf("utf8 library: %ju bytes\n", static_cast<std::uintmax_t>(std::filesystem::file_size(TheLibrary().utf8Path)));
     std::filesystem::remove(TheLibrary().utf8Path);
     return 0;
 }
