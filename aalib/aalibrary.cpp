@@ -68,7 +68,7 @@ AAReading AALibrary::Read(long long index) const
         if (reading.status == ReadStatus::Ok) {
             scan.Finish(info.encoding == TextEncoding::Utf8);
             reading.count = scan.Count();
-            reading.lines = scan.TakeLines();
+            reading.text = scan.TakeText();
         }
         return reading;
     } catch (const std::exception &) {
@@ -115,7 +115,7 @@ bool AALibrary::LoadAA(int index, LineList &lines)
         const AAReading &reading = Reading(index, fresh);
         if (reading.status == ReadStatus::Failed)
             return false; // nothing was appended
-        lines.AppendAll(reading.lines);
+        lines.AppendAll(SplitLines(reading.text));
         return true;
     } catch (...) {
         return false;
@@ -127,10 +127,9 @@ int AALibrary::CountAnchors(int index)
     try {
         AAReading fresh;
         const AAReading &reading = Reading(index, fresh);
-        int count = 0;
-        for (const AnsiString &line : reading.lines) // none after a failed read
-            count += CountAnchorsInLine(line);
-        return count;
+        // Line breaks are no '>', so the AA's bytes hold the anchors its lines hold; a failed
+        // read holds none.
+        return CountAnchorsInLine(reading.text);
     } catch (...) {
         notifier_.ShowNotice(AnsiFromUtf8(notices::kCountAnchorsFailed));
         return 0;

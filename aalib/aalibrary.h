@@ -23,8 +23,8 @@ ReadStatus ReadFileLines(const AnsiString &path, LineList &lines);
 struct AAReading
 {
     ReadStatus status = ReadStatus::Missing;
-    int count = 0;                 // the AA count (when Ok)
-    std::vector<AnsiString> lines; // the wanted AA's lines (when Ok)
+    int count = 0;   // the AA count (when Ok)
+    AnsiString text; // the wanted AA's bytes with their line breaks (when Ok)
 };
 
 // The AA library: the definition file, read afresh for every action (never cached).

@@ -208,24 +208,22 @@ void AAScan::Finish(bool utf8)
     if (afterSeparator_ && textEnd_ > separatorEnd_)
         ++count_;
     afterSeparator_ = false;
-    if (!keeping_ && kept_.empty())
-        return;
     keeping_ = false;
-    if (utf8) {
+    if (utf8 && !kept_.empty()) {
         AnsiString converted;
         Utf8ToCp932 converter;
         converter.Feed(kept_, converted);
         converter.Finish(converted);
         kept_.swap(converted);
     }
-    LineSplitter splitter;
-    const auto onLine = [this](std::string_view line) { lines_.emplace_back(line); };
-    splitter.Feed(kept_, onLine);
-    splitter.Finish(onLine);
-    std::string().swap(kept_);
+}
+
+AnsiString AAScan::TakeText()
+{
+    return std::move(kept_);
 }
 
 std::vector<AnsiString> AAScan::TakeLines()
 {
-    return std::move(lines_);
+    return SplitLines(TakeText());
 }

@@ -11,7 +11,7 @@
 // Only the separator lines matter for the count and for where the wanted AA lies, and a
 // line of exactly 38 hyphens always holds one whole 16-byte block of hyphens, wherever the
 // block grid starts; so the pass looks at 16-byte blocks and checks only the hyphen runs
-// that fill one. The wanted AA's bytes alone are kept and split into lines at the end.
+// that fill one. The wanted AA's bytes alone are kept, to be split into lines when asked.
 class AAScan
 {
 public:
@@ -21,14 +21,17 @@ public:
     void Feed(std::string_view chunk);
     // The end of the input: a separator on the last line without a break is complete.
     // `utf8`: the bytes fed were UTF-8, and the wanted AA's bytes are converted to code page
-    // 932 before they are split (separators, line breaks and NUL are the same bytes in both).
+    // 932 (separators, line breaks and NUL are the same bytes in both).
     void Finish(bool utf8 = false);
     // True once a NUL was seen: it ended the text, nothing after it counts.
     bool Stopped() const { return stopped_; }
 
     // After Finish: separators directly followed by a line that is no separator.
     int Count() const { return count_; }
-    // After Finish: the wanted AA's lines (moved out).
+    // After Finish: the wanted AA's bytes, its line breaks included (moved out); split by the
+    // line rules they give its lines.
+    AnsiString TakeText();
+    // After Finish: the wanted AA's lines.
     std::vector<AnsiString> TakeLines();
 
 private:
@@ -64,5 +67,4 @@ private:
     long long keptFrom_ = 0;
     long long keptUpTo_ = 0;
     std::string kept_;
-    std::vector<AnsiString> lines_;
 };
