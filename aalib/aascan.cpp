@@ -14,27 +14,17 @@ namespace {
 constexpr long long kSeparatorLength = static_cast<long long>(kSeparator.size());
 static_assert(kSeparator.size() >= 2 * 16 - 1, "a separator must hold a whole 16-byte block");
 
-struct BlockBits
-{
-    bool allHyphens;
-    int nul; // bit i: byte i is NUL
-};
-
-inline BlockBits LookAtBlock(const char *b)
+inline bool AllHyphens(const char *b)
 {
 #if defined(__SSE2__)
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b));
-    const int hyphens = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
-    const int nul = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
-    return {hyphens == 0xFFFF, nul};
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('-'))) == 0xFFFF;
 #else
-    BlockBits bits{true, 0};
     for (int i = 0; i < 16; ++i) {
-        bits.allHyphens = bits.allHyphens && b[i] == '-';
-        if (b[i] == '\0')
-            bits.nul |= 1 << i;
+        if (b[i] != '-')
+            return false;
     }
-    return bits;
+    return true;
 #endif
 }
 
@@ -93,15 +83,14 @@ void AAScan::Feed(std::string_view chunk)
 // Looks at [p, end) of the chunk; `atLineStart` tells whether a line starts at p.
 void AAScan::Scan(const char *p, const char *end, bool atLineStart)
 {
+    if (const void *nul = std::memchr(p, '\0', static_cast<std::size_t>(end - p))) {
+        end = static_cast<const char *>(nul); // the text ends here
+        stopped_ = true;
+    }
     const char *b = p;
     while (end - b >= 16) {
-        const BlockBits bits = LookAtBlock(b);
-        if (bits.nul != 0) {
-            end = b + __builtin_ctz(static_cast<unsigned>(bits.nul));
-            stopped_ = true;
-            break;
-        }
-        if (!bits.allHyphens) {
+        // A block of hyphens starts with one: one byte in sixteen rules most blocks out.
+        if (*b != '-' || !AllHyphens(b)) {
             b += 16;
             continue;
         }
@@ -114,22 +103,11 @@ void AAScan::Scan(const char *p, const char *end, bool atLineStart)
             ++e;
         if (e == end)
             break; // the run goes on into the next chunk, or the text ends with it
-        if (*e == '\0') {
-            end = e;
-            stopped_ = true;
-            break;
-        }
         const bool startsLine = s == p ? atLineStart : IsBreak(s[-1]);
         if (startsLine && e - s == kSeparatorLength && IsBreak(*e))
             Separator(Offset(s), Offset(e), e, end);
         // Any later separator holds a whole block of the grid that starts here.
         b = e;
-    }
-    if (!stopped_) {
-        if (const void *nul = std::memchr(b, '\0', static_cast<std::size_t>(end - b))) {
-            end = static_cast<const char *>(nul);
-            stopped_ = true;
-        }
     }
 
     // The line that is still open where this chunk's text ends.
