@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "aalib/aascan.h"
 #include "aalib/anchorrule.h"
 #include "aalib/linesplitter.h"
 #include "platform/codepage.h"
@@ -55,30 +56,66 @@ AALibrary::AALibrary(AnsiString dir, Notifier &notifier)
 {
 }
 
+AAReading AALibrary::Read(long long index) const
+{
+    AAReading reading;
+    try {
+        // A UTF-8 library is scanned as it is and only the wanted AA converted.
+        AAScan scan(index);
+        TextFileInfo info;
+        reading.status = ReadTextUnconverted(
+            path_, [&scan](std::string_view chunk) { scan.Feed(chunk); }, info);
+        if (reading.status == ReadStatus::Ok) {
+            scan.Finish(info.encoding == TextEncoding::Utf8);
+            reading.count = scan.Count();
+            reading.text = scan.TakeText();
+        }
+        return reading;
+    } catch (const std::exception &) {
+        return {ReadStatus::Failed, 0, {}}; // a line or the AA did not fit in memory
+    }
+}
+
+AALibrary::OneRead::OneRead(AALibrary &library, int index) : library_(library), index_(index)
+{
+    library_.action_ = this;
+}
+
+AALibrary::OneRead::~OneRead()
+{
+    library_.action_ = nullptr;
+}
+
+const AAReading &AALibrary::Reading(int index, AAReading &fresh)
+{
+    if (action_ != nullptr && (index == -1 || index == action_->index_)) {
+        if (!action_->taken_) {
+            action_->reading_ = Read(action_->index_);
+            action_->taken_ = true;
+        }
+        return action_->reading_;
+    }
+    fresh = Read(index);
+    return fresh;
+}
+
 int AALibrary::CountAA()
 {
-    AAWalk walk;
-    const ReadStatus status =
-        ForEachLine(path_, [&walk](std::string_view line) { walk.Line(line); });
-    if (status == ReadStatus::Failed)
+    AAReading fresh;
+    const AAReading &reading = Reading(-1, fresh);
+    if (reading.status == ReadStatus::Failed)
         notifier_.ShowNotice(AnsiFromUtf8(notices::kCountAAFailed));
-    return status == ReadStatus::Ok ? walk.Count() : -1;
+    return reading.status == ReadStatus::Ok ? reading.count : -1;
 }
 
 bool AALibrary::LoadAA(int index, LineList &lines)
 {
     try {
-        // The wanted lines reach the caller only once the whole file was read, so a
-        // failed read appends nothing.
-        thread_local std::vector<AnsiString> wanted;
-        wanted.clear();
-        AAWalk walk(index, &wanted);
-        const ReadStatus status =
-            ForEachLine(path_, [&walk](std::string_view line) { walk.Line(line); });
-        if (status == ReadStatus::Failed)
-            return false;
-        lines.AppendAll(wanted);
-        wanted.clear();
+        AAReading fresh;
+        const AAReading &reading = Reading(index, fresh);
+        if (reading.status == ReadStatus::Failed)
+            return false; // nothing was appended
+        lines.AppendAll(SplitLines(reading.text));
         return true;
     } catch (...) {
         return false;
@@ -88,9 +125,11 @@ bool AALibrary::LoadAA(int index, LineList &lines)
 int AALibrary::CountAnchors(int index)
 {
     try {
-        VectorLineList scratch;
-        LoadAA(index, scratch); // a failed read counts what was appended: nothing
-        return CountAnchorsInLines(scratch);
+        AAReading fresh;
+        const AAReading &reading = Reading(index, fresh);
+        // Line breaks are no '>', so the AA's bytes hold the anchors its lines hold; a failed
+        // read holds none.
+        return CountAnchorsInLine(reading.text);
     } catch (...) {
         notifier_.ShowNotice(AnsiFromUtf8(notices::kCountAnchorsFailed));
         return 0;

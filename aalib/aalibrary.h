@@ -14,45 +14,20 @@ inline constexpr const char kDefinitionFileName[] = "zubrik.txt";
 
 bool IsSeparator(std::string_view line);
 
-// The walk over the definition file's lines in file order: the AA count, and the lines of
-// one AA collected into `wanted` (when given).
-class AAWalk
-{
-public:
-    explicit AAWalk(long long index = -1, std::vector<AnsiString> *wanted = nullptr)
-        : index_(index), wanted_(wanted)
-    {
-    }
-    void Line(std::string_view line)
-    {
-        if (IsSeparator(line)) {
-            afterSeparator_ = true;
-            ++block_;
-            return;
-        }
-        if (afterSeparator_) {
-            ++count_;
-            afterSeparator_ = false;
-        }
-        if (wanted_ != nullptr && block_ == index_)
-            wanted_->emplace_back(line);
-    }
-    int Count() const { return count_; }
-
-private:
-    long long index_;
-    std::vector<AnsiString> *wanted_;
-    long long block_ = 0;
-    int count_ = 0;
-    bool afterSeparator_ = false;
-};
-
 // Splits a file the way the definition file and the search word file are split, into
 // `lines`. Lines are handed over only once the whole file was read.
 // Missing when there is no file; Failed when it could not be read (lines untouched).
 ReadStatus ReadFileLines(const AnsiString &path, LineList &lines);
 
-// The AA library: the definition file, read afresh on every call (never cached).
+// What one read of the definition file found.
+struct AAReading
+{
+    ReadStatus status = ReadStatus::Missing;
+    int count = 0;   // the AA count (when Ok)
+    AnsiString text; // the wanted AA's bytes with their line breaks (when Ok)
+};
+
+// The AA library: the definition file, read afresh for every action (never cached).
 class AALibrary
 {
 public:
@@ -72,7 +47,33 @@ public:
     // Anchors of AA `index` as stored in the file; 0 after a failure.
     int CountAnchors(int index);
 
+    // One pass over the file: the AA count and the lines of AA `index` (none for -1).
+    AAReading Read(long long index) const;
+
+    // One action, one read: while it lives, CountAA and the calls for AA `index` share
+    // the one read the first of them takes. Nothing read outlives it, so the next action
+    // sees the file as it is then.
+    class OneRead
+    {
+    public:
+        OneRead(AALibrary &library, int index);
+        ~OneRead();
+        OneRead(const OneRead &) = delete;
+        OneRead &operator=(const OneRead &) = delete;
+
+    private:
+        friend class AALibrary;
+        AALibrary &library_;
+        int index_;
+        bool taken_ = false;
+        AAReading reading_;
+    };
+
 private:
+    // The action's read when it covers `index` (-1: the count alone), else a read into `fresh`.
+    const AAReading &Reading(int index, AAReading &fresh);
+
     AnsiString path_;
     Notifier &notifier_;
+    OneRead *action_ = nullptr;
 };

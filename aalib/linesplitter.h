@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -95,4 +96,15 @@ template <class OnLine> void LineSplitter::Finish(OnLine &&onLine)
     if (!carry_.empty())
         onLine(std::string_view(carry_));
     carry_.clear();
+}
+
+// All lines of `bytes` at once.
+inline std::vector<std::string> SplitLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    const auto onLine = [&lines](std::string_view line) { lines.emplace_back(line); };
+    LineSplitter splitter;
+    splitter.Feed(bytes, onLine);
+    splitter.Finish(onLine);
+    return lines;
 }

@@ -1,7 +1,8 @@
-// Times the definition-file operations and the AA list (its index, a filter step, the
-// preview on the real window, offscreen) on a generated 50 MB library, warm in the page
-// cache, against the least any reader of the whole file can do: one read() into a
-// buffer allocated beforehand and a memchr count of its LF bytes.
+// Times the definition-file operations, a page turn in the real main window and the AA list
+// (its index, a filter step, the preview on the real window), offscreen, on a generated
+// 50 MB library (and the same library in UTF-8), warm in the page cache, against the least
+// any reader of the whole file can do: one read() into a buffer allocated beforehand and a
+// memchr count of its LF bytes.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +24,9 @@
 #include "bench/benchapp.h"
 #include "bench/ratioreporter.h"
 #include "listwindow/Unit3.h"
+#include "mainwindow/Unit1.h"
 #include "platform/codepage.h"
+#include "platform/qtext.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ struct Library
     std::string dir;
     std::string path;
     int separators = 0;
+    std::string utf8Dir; // the same library in UTF-8
+    std::string utf8Path;
 };
 
 // About 100,000 AAs of realistic lines: Shift-JIS art characters, ASCII, anchors.
@@ -74,6 +79,15 @@ Library MakeLibrary()
         written += kSeparator.size() + 2;
         ++lib.separators;
     }
+    out.close();
+    lib.utf8Dir = (std::filesystem::temp_directory_path() / "zubrik-bench-utf8/").string();
+    std::filesystem::create_directories(lib.utf8Dir);
+    lib.utf8Path = lib.utf8Dir + kDefinitionFileName;
+    std::ifstream in(lib.path, std::ios::binary);
+    const std::string cp932((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const QByteArray utf8 = ToQString(cp932).toUtf8();
+    std::ofstream(lib.utf8Path, std::ios::binary | std::ios::trunc)
+        .write(utf8.constData(), utf8.size());
     return lib;
 }
 
@@ -83,16 +97,15 @@ Library &TheLibrary()
     return lib;
 }
 
-void BM_Reference_ReadAndCountLF(benchmark::State &state)
+void ReadAndCountLF(benchmark::State &state, const std::string &path)
 {
-    const Library &lib = TheLibrary();
     struct stat st
     {
     };
-    stat(lib.path.c_str(), &st);
+    stat(path.c_str(), &st);
     std::vector<char> buffer(static_cast<size_t>(st.st_size) + 1, 1); // touched beforehand
     for (auto _ : state) {
-        const int fd = open(lib.path.c_str(), O_RDONLY);
+        const int fd = open(path.c_str(), O_RDONLY);
         const ssize_t n = read(fd, buffer.data(), buffer.size());
         close(fd);
         size_t lf = 0;
@@ -105,6 +118,16 @@ void BM_Reference_ReadAndCountLF(benchmark::State &state)
         }
         benchmark::DoNotOptimize(lf);
     }
+}
+
+void BM_Reference_ReadAndCountLF(benchmark::State &state)
+{
+    ReadAndCountLF(state, TheLibrary().path);
+}
+
+void BM_Reference_ReadAndCountLF_Utf8(benchmark::State &state)
+{
+    ReadAndCountLF(state, TheLibrary().utf8Path);
 }
 
 void BM_CountAA(benchmark::State &state)
@@ -134,6 +157,46 @@ void BM_CountAnchors_Last(benchmark::State &state)
     const int last = TheLibrary().separators - 1;
     for (auto _ : state)
         benchmark::DoNotOptimize(library.CountAnchors(last));
+}
+
+std::unique_ptr<TForm1> thePagingWindow;     // goes before the application object does
+std::unique_ptr<TForm1> thePagingWindowUtf8;
+
+// The main window on `dir`'s library, shown, in the middle of the library with two
+// reply-number fields filled.
+TForm1 &PagingWindow(std::unique_ptr<TForm1> &window, const std::string &dir)
+{
+    if (!window) {
+        window = std::make_unique<TForm1>(dir);
+        window->show();
+        window->GoToAA(TheLibrary().separators / 2);
+        window->FAnchorEdits[1]->setText("12");
+        window->FAnchorEdits[2]->setText("345");
+        QApplication::processEvents();
+    }
+    return *window;
+}
+
+// A click on ">", to the view repainted.
+void PageTurn(benchmark::State &state, TForm1 &form)
+{
+    for (auto _ : state) {
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        form.Memo1->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    if (form.FieldText(1) != "12" || form.View().Count() == 0)
+        state.SkipWithError("the page turn did not show the next AA with the fields kept");
+}
+
+void BM_PageTurn(benchmark::State &state)
+{
+    PageTurn(state, PagingWindow(thePagingWindow, TheLibrary().dir));
+}
+
+void BM_PageTurn_Utf8(benchmark::State &state)
+{
+    PageTurn(state, PagingWindow(thePagingWindowUtf8, TheLibrary().utf8Dir));
 }
 
 // Opening the AA list: the index read and built, and every AA of the range as a row.
@@ -236,6 +299,9 @@ void PrintListMemory()
 }
 
 BENCHMARK(BM_Reference_ReadAndCountLF)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_Reference_ReadAndCountLF_Utf8)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_PageTurn_Utf8)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_CountAA)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_LoadAA_Last)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_CountAnchors_Last)->Unit(benchmark::kMillisecond)->MinTime(0.3);
@@ -250,7 +316,10 @@ int main(int argc, char **argv)
 {
     // The list window's preview is timed on the real window.
     const std::unique_ptr<QApplication> app = MakeBenchApplication(argc, argv);
-    std::printf("library: %s, %d AAs\n", TheLibrary().path.c_str(), TheLibrary().separators);
+    std::printf("library: %s, %d AAs, %.1f MB; in UTF-8 %.1f MB\n", TheLibrary().path.c_str(),
+                TheLibrary().separators,
+                static_cast<double>(std::filesystem::file_size(TheLibrary().path)) / 1048576.0,
+                static_cast<double>(std::filesystem::file_size(TheLibrary().utf8Path)) / 1048576.0);
     PrintListMemory();
     RatioReporter reporter;
     RunWithRepetitions(argc, argv, reporter, 7);
@@ -259,11 +328,19 @@ int main(int argc, char **argv)
     reporter.PrintRatio("load_aa_last", "BM_LoadAA_Last", "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("count_anchors_last", "BM_CountAnchors_Last",
                         "BM_Reference_ReadAndCountLF");
+    reporter.PrintRatio("page_turn_50mb", "BM_PageTurn", "BM_Reference_ReadAndCountLF");
+    reporter.PrintRatio("page_turn_50mb_utf8", "BM_PageTurn_Utf8",
+                        "BM_Reference_ReadAndCountLF_Utf8");
+    reporter.PrintRatio("page_turn_50mb_utf8_vs_cp932_read", "BM_PageTurn_Utf8",
+                        "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("list_open", "BM_ListOpen", "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("list_filter_2", "BM_ListFilter2", "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("list_filter_10", "BM_ListFilter10", "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("list_preview", "BM_ListPreview_Last", "BM_Reference_ReadAndCountLF");
     theListWindow.reset();
+    thePagingWindow.reset();
+    thePagingWindowUtf8.reset();
     std::filesystem::remove(TheLibrary().path);
+    std::filesystem::remove(TheLibrary().utf8Path);
     return 0;
 }

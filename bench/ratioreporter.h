@@ -26,6 +26,13 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
+    bool Ran(const std::string &name) const
+    {
+        const auto it = times_.find(name);
+        return it != times_.end() && !it->second.empty();
+    }
+
+    // The median of a benchmark that ran (see Ran).
     double Median(const std::string &name) const
     {
         std::vector<double> t = times_.at(name);
@@ -44,12 +51,16 @@ public:
         }
     }
 
-    // Prints nothing when a filter left one of the two out.
+    // Says so, without a ratio line, when a filter (or an error) left one of the two out.
     void PrintRatio(const std::string &ratioName, const std::string &name,
                     const std::string &reference) const
     {
-        if (times_.count(name) == 0 || times_.count(reference) == 0)
+        if (!Ran(name) || !Ran(reference)) {
+            std::printf("no ratio %s: %s did not run\n", ratioName.c_str(),
+                        Ran(name) ? reference.c_str() : name.c_str());
+            std::fflush(stdout);
             return;
+        }
         // The spread: each repetition over the reference's repetition of the same number.
         const std::vector<double> &a = times_.at(name);
         const std::vector<double> &b = times_.at(reference);

@@ -225,6 +225,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     FView->Clear();
+    const AALibrary::OneRead read(FLibrary, 0); // the count and AA 0 from one read
     FAACount = FLibrary.CountAA();
     TracePhase("library-counted", "aa_count=" + std::to_string(FAACount));
     if (FAACount > 0) {
@@ -323,6 +324,7 @@ void TForm1::Page(int index)
 {
     RunReported(*this, texts::kShowAAFailed, [this, index] {
         FCurrentAA = std::clamp(index, 0, std::max(FAACount, 0));
+        const AALibrary::OneRead read(FLibrary, FCurrentAA); // the AA and its anchors
         ShowAA(FCurrentAA);
         RefillAnchors(FCurrentAA, FLibrary, *FView, *this, *this);
     });

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/codepage.h"
 #include "platform/qtext.h"
 
 AAView::AAView(QPlainTextEdit *memo) : memo_(memo) {}
@@ -45,16 +46,53 @@ void AAView::Replace(int index, const AnsiString &line)
     CheckAgreesWithWidget();
 }
 
+namespace {
+
+// True when the line's last byte is a lead byte that starts a two-byte character: decoded
+// together with the next line it could take the line break for its second byte.
+bool EndsInsideACharacter(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size())
+        i += IsLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1;
+    return i > line.size();
+}
+
+// The lines as the view shows them, joined by line feeds: each line decodes as it would
+// alone, but runs of lines go through the decoder in one call.
+QString ShownText(const std::vector<AnsiString> &lines)
+{
+    QString text;
+    AnsiString run; // lines joined by LF, none of them ending inside a character
+    const auto flush = [&] {
+        if (!run.empty())
+            text += ToQString(run);
+        run.clear();
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        if (EndsInsideACharacter(lines[i])) {
+            flush();
+            text += ToQString(lines[i]);
+            if (!last)
+                text += QChar('\n');
+            continue;
+        }
+        run += lines[i];
+        if (!last)
+            run += '\n';
+    }
+    flush();
+    return text;
+}
+
+} // namespace
+
 void AAView::AppendAll(const std::vector<AnsiString> &lines)
 {
     if (lines.empty())
         return;
-    QString text;
-    for (const AnsiString &line : lines) {
-        if (&line != &lines.front())
-            text += QChar('\n');
-        text += ToQString(line);
-    }
+    const QString text = ShownText(lines);
     if (lines_.empty()) {
         memo_->setPlainText(text);
     } else {

@@ -55,6 +55,7 @@ FileStamp StampOf(const AnsiString &path)
 ReadStatus ReadFileChunks(const AnsiString &path,
                           const std::function<bool(std::string_view)> &chunk, std::size_t maxBytes)
 {
+    testseams::NoteRead(path);
     // O_NONBLOCK so that a FIFO without a writer cannot hang the window at open; what was
     // opened is then looked at before one byte is read. Only a regular file is read, and a
     // regular file's reads do not heed O_NONBLOCK, so the flag can stay.

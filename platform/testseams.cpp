@@ -1,8 +1,12 @@
 #include "platform/testseams.h"
 
+#include <utility>
+
 namespace {
 
 std::optional<std::size_t> g_readFailureAfter;
+std::optional<std::string> g_countedName;
+int g_countedReads = 0;
 std::optional<int> g_profileWriteFailure;
 std::optional<bool> g_windowSystemPlacesWindows;
 bool g_clipboardWriteRefused = false;
@@ -20,6 +24,26 @@ void SetReadFailureAfterBytes(std::optional<std::size_t> bytes)
 std::optional<std::size_t> ReadFailureAfterBytes()
 {
     return g_readFailureAfter;
+}
+
+void CountReadsOf(std::optional<std::string> name)
+{
+    g_countedName = std::move(name);
+    g_countedReads = 0;
+}
+
+void NoteRead(std::string_view path)
+{
+    if (!g_countedName)
+        return;
+    const std::size_t slash = path.rfind('/');
+    if (path.substr(slash == std::string_view::npos ? 0 : slash + 1) == *g_countedName)
+        ++g_countedReads;
+}
+
+int CountedReads()
+{
+    return g_countedReads;
 }
 
 void SetProfileWriteFailure(std::optional<int> update)

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // The failures tests switch on to reach the file layer's error paths, and the window
 // system they pretend to run on, all in this one place; the program never sets them.
@@ -11,6 +13,14 @@ namespace testseams {
 // std::nullopt turns it off again.
 void SetReadFailureAfterBytes(std::optional<std::size_t> bytes);
 std::optional<std::size_t> ReadFailureAfterBytes();
+
+// Counts the reads of the file named `name` (its last path component): every call of the
+// file reader for it, a missing file's too. Setting it starts again from 0; std::nullopt
+// turns it off.
+void CountReadsOf(std::optional<std::string> name);
+// The reader notes each read here.
+void NoteRead(std::string_view path);
+int CountedReads();
 
 // The `update`-th private-profile update from now (1 = the next one) fails part-way
 // through writing its new file, as on a full disk. std::nullopt turns it off.

@@ -8,7 +8,11 @@ namespace {
 class Decoding
 {
 public:
-    explicit Decoding(const std::function<void(std::string_view)> &chunk) : chunk_(chunk) {}
+    // `convert` false: a UTF-8 file's bytes pass unconverted too.
+    Decoding(const std::function<void(std::string_view)> &chunk, bool convert)
+        : chunk_(chunk), convert_(convert)
+    {
+    }
 
     void Feed(std::string_view bytes)
     {
@@ -26,7 +30,7 @@ public:
     {
         if (!encoding_)
             Decide();
-        if (*encoding_ == TextEncoding::Utf8) {
+        if (*encoding_ == TextEncoding::Utf8 && convert_) {
             out_.clear();
             converter_.Finish(out_);
             if (!out_.empty())
@@ -53,9 +57,13 @@ private:
             out_.clear();
             if (converter_.StartIfUtf8(window, out_)) {
                 encoding_ = TextEncoding::Utf8;
-                if (!out_.empty())
-                    chunk_(out_);
-                Pass(head.substr(window.size()));
+                if (!convert_) {
+                    Pass(head);
+                } else {
+                    if (!out_.empty())
+                        chunk_(out_);
+                    Pass(head.substr(window.size()));
+                }
             } else {
                 encoding_ = TextEncoding::Cp932;
                 converter_ = Utf8ToCp932();
@@ -69,7 +77,7 @@ private:
     {
         if (bytes.empty())
             return;
-        if (*encoding_ == TextEncoding::Cp932) {
+        if (*encoding_ == TextEncoding::Cp932 || !convert_) {
             chunk_(bytes);
             return;
         }
@@ -79,6 +87,7 @@ private:
     }
 
     const std::function<void(std::string_view)> &chunk_;
+    bool convert_;
     std::optional<TextEncoding> encoding_;
     bool bom_ = false;
     AnsiString head_;
@@ -86,12 +95,10 @@ private:
     Utf8ToCp932 converter_;
 };
 
-} // namespace
-
-ReadStatus ReadTextChunks(const AnsiString &path,
-                          const std::function<void(std::string_view)> &chunk, TextFileInfo *info)
+ReadStatus ReadText(const AnsiString &path, const std::function<void(std::string_view)> &chunk,
+                    TextFileInfo *info, bool convert)
 {
-    Decoding decoding(chunk);
+    Decoding decoding(chunk, convert);
     const ReadStatus status =
         ReadFileChunks(path, [&decoding](std::string_view bytes) {
             decoding.Feed(bytes);
@@ -101,4 +108,19 @@ ReadStatus ReadTextChunks(const AnsiString &path,
     if (status == ReadStatus::Ok)
         decoding.Finish(info);
     return status;
+}
+
+} // namespace
+
+ReadStatus ReadTextChunks(const AnsiString &path,
+                          const std::function<void(std::string_view)> &chunk, TextFileInfo *info)
+{
+    return ReadText(path, chunk, info, true);
+}
+
+ReadStatus ReadTextUnconverted(const AnsiString &path,
+                               const std::function<void(std::string_view)> &chunk,
+                               TextFileInfo &info)
+{
+    return ReadText(path, chunk, &info, false);
 }

@@ -21,3 +21,12 @@ struct TextFileInfo
 ReadStatus ReadTextChunks(const AnsiString &path,
                           const std::function<void(std::string_view)> &chunk,
                           TextFileInfo *info = nullptr);
+
+// The same read without the conversion: a UTF-8 file's bytes (without the byte-order mark)
+// as they are, for a reader that converts only the part it keeps; `info.encoding` tells how
+// to read them once the read is Ok. The conversion turns no byte of a multi-byte sequence
+// into CR, LF, NUL or '-', and no such byte into anything else, so those bytes, and the
+// lines they make, stand where they stand after the conversion.
+ReadStatus ReadTextUnconverted(const AnsiString &path,
+                               const std::function<void(std::string_view)> &chunk,
+                               TextFileInfo &info);

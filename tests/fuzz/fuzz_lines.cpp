@@ -1,5 +1,6 @@
 // Any bytes as a definition file, fed in chunks of any sizes: the lines and the AAs are those
-// of the whole file split at once, and nothing after the first NUL counts.
+// of the whole file split at once, nothing after the first NUL counts, and the separator
+// scan finds the same AA count and the same lines of the wanted AA as the line walk.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "aalib/aalibrary.h"
+#include "aalib/aascan.h"
 #include "aalib/linesplitter.h"
+#include "support/linewalk.h"
 
 namespace {
 
@@ -64,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         walk.Line(line);
     };
     LineSplitter splitter;
+    AAScan scan(index);
     std::string_view rest = bytes;
     std::size_t next = 0;
     while (!rest.empty()) {
@@ -71,9 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const std::size_t n = next < chunkSizes.size() ? chunkSizes[next++] : rest.size();
         const std::size_t taken = std::min(n, rest.size());
         splitter.Feed(rest.substr(0, taken), onLine);
+        scan.Feed(rest.substr(0, taken));
         rest.remove_prefix(taken);
     }
     splitter.Finish(onLine);
+    scan.Finish();
     Check(lines == expected, "chunked lines equal the whole file's");
     Check(splitter.Stopped() == (bytes.find('\0') != std::string::npos), "a NUL stops the text");
 
@@ -96,5 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     Check(walk.Count() == count, "the AA count");
     Check(wanted == literalWanted, "the lines of the wanted AA");
+    Check(scan.Count() == count, "the separator scan's AA count");
+    Check(scan.TakeLines() == literalWanted, "the separator scan's lines of the wanted AA");
+    Check(scan.Stopped() == splitter.Stopped(), "a NUL stops the separator scan");
     return 0;
 }

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,13 +21,12 @@
 #include "platform/windowfont.h"
 #include "platform/screen.h"
 #include "platform/stayontop.h"
+#include "support/deflines.h"
 #include "support/failureseams.h"
 #include "support/modal.h"
 #include "support/tempdir.h"
 
 namespace {
-
-const std::string SEP(38, '-');
 
 QString Utf8(const char *text)
 {
@@ -332,6 +333,109 @@ TEST_F(MainWindow, PageTurnRereadsAnEditedFile)
     EXPECT_EQ(form->FCurrentAA, 11) << "the count of the start still holds";
     EXPECT_EQ(form->View().Count(), 0);
     EXPECT_EQ(form->PositionPanel->text(), "11:12");
+}
+
+// Each page turn reads the file as it is then: the AA, its anchor count (the fields shown)
+// and the numbers put back all come from the second edit, not from the first.
+TEST_F(MainWindow, ALibraryChangedBetweenTwoPageTurnsIsSeenAtTheSecond)
+{
+    Start(TwelveAAs());
+    Type(1, "5");
+    Type(2, "6");
+    dir.Write("zubrik.txt", CrLf({"zero", SEP, "one>>", SEP, "two"}));
+    Click(form->Button3);
+    EXPECT_EQ(ViewLines(), std::vector<std::string>{"one>>5"});
+    EXPECT_EQ(VisibleFields(), 1);
+    dir.Write("zubrik.txt", CrLf({"zero", SEP, "one", SEP, ">>two>>", ">>"}));
+    Click(form->Button3);
+    EXPECT_EQ(ViewLines(), (std::vector<std::string>{">>5two>>6", ">>"}));
+    EXPECT_EQ(VisibleFields(), 3);
+    Click(form->Button2);
+    EXPECT_EQ(ViewLines(), std::vector<std::string>{"one"}) << "the edit before this turn";
+    EXPECT_EQ(VisibleFields(), 0);
+}
+
+// Start-up takes the AA count, AA 0 and its anchors from one read of the library; a page
+// turn its AA, the anchor count and the refill; a copy the anchor count it checks.
+TEST_F(MainWindow, EachActionReadsTheLibraryOnce)
+{
+    ScopedReadCounter reads("zubrik.txt");
+    Start(TwelveAAs());
+    EXPECT_EQ(reads.Reads(), 1) << "start-up";
+    EXPECT_EQ(VisibleFields(), 3);
+    Type(1, "1");
+    Type(2, "2");
+    struct Turn
+    {
+        const char *name;
+        QPushButton *button;
+        std::vector<std::string> view;
+    };
+    const std::vector<Turn> turns = {
+        {">", form->Button3, {"no anchor"}},
+        {">", form->Button3, {"x>>1y"}},
+        {">>", form->Button4, {"AA 12"}},
+        {"<", form->Button2, {"AA 11"}},
+        {"<<", form->Button1, {"no anchor"}},
+        {"<", form->Button2, {"a>>1b>>2c", ">>"}},
+    };
+    for (const Turn &t : turns) {
+        SCOPED_TRACE(std::string(t.name) + " to " + t.view.front());
+        reads.Restart();
+        Click(t.button);
+        EXPECT_EQ(reads.Reads(), 1);
+        EXPECT_EQ(ViewLines(), t.view);
+    }
+    reads.Restart();
+    {
+        ModalAnswer answer([](QMessageBox *box) { box->close(); });
+        Click(form->Button5); // field 3 is empty: the warning comes, and is closed
+        EXPECT_TRUE(answer.Seen());
+    }
+    EXPECT_EQ(reads.Reads(), 1) << "a copy that warns";
+    Type(3, "3");
+    reads.Restart();
+    Click(form->Button5);
+    EXPECT_EQ(reads.Reads(), 1) << "a copy";
+    EXPECT_EQ(ToAnsi(QApplication::clipboard()->text()), "a>>1b>>2c\r\n>>3\r\n");
+}
+
+TEST_F(MainWindow, AStartWithoutALibraryLooksForItOnce)
+{
+    ScopedReadCounter reads("zubrik.txt");
+    Start("");
+    EXPECT_EQ(reads.Reads(), 1);
+    EXPECT_EQ(form->FAACount, -1);
+}
+
+// The view decodes runs of lines in one call: every shown line must still be what that line
+// decodes to alone, also when a line ends in a lead byte, holds a lead byte before a byte
+// that cannot follow it, or bytes the code page does not define.
+TEST(AAViewLines, EachShownLineIsWhatItsBytesDecodeToAlone)
+{
+    QPlainTextEdit memo;
+    AAView view(&memo);
+    std::mt19937 rng(932);
+    const std::vector<std::string> pieces = {
+        "a", " ", ">>", "\x82\xd2", "\x81\x40", "\xb1", "\x82", "\x81\x09", "\x81\x20",
+        "\x80", "\xa0", "\xfd", "\xff", "\xeb\x40", "\x85\x40", "\xfc\xfc", "\x9f",
+    };
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<AnsiString> lines(1 + rng() % 40);
+        for (AnsiString &line : lines) {
+            for (int n = static_cast<int>(rng() % 6); n > 0; --n)
+                line += pieces[rng() % pieces.size()];
+        }
+        view.Clear();
+        view.AppendAll(lines);
+        if (round % 2 == 1)
+            view.AppendAll(lines); // onto lines already shown
+        ASSERT_TRUE(view.AgreesWithWidget());
+        QTextBlock block = memo.document()->begin();
+        for (int i = 0; i < view.Count(); ++i, block = block.next())
+            ASSERT_EQ(block.text(), ToQString(view.Get(i))) << "line " << i;
+    }
 }
 
 TEST_F(MainWindow, NoticesClearTenSecondsAfterTheLastOne)

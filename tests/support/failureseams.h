@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/testseams.h"
 
@@ -44,4 +46,23 @@ public:
     ~ScopedHandlerFailure() { testseams::SetHandlerFailure(false); }
     ScopedHandlerFailure(const ScopedHandlerFailure &) = delete;
     ScopedHandlerFailure &operator=(const ScopedHandlerFailure &) = delete;
+};
+
+// Counts the reads of the file named `name` for one scope.
+class ScopedReadCounter
+{
+public:
+    explicit ScopedReadCounter(std::string name) : name_(std::move(name))
+    {
+        testseams::CountReadsOf(name_);
+    }
+    ~ScopedReadCounter() { testseams::CountReadsOf(std::nullopt); }
+    ScopedReadCounter(const ScopedReadCounter &) = delete;
+    ScopedReadCounter &operator=(const ScopedReadCounter &) = delete;
+    int Reads() const { return testseams::CountedReads(); }
+    // Counts from 0 again.
+    void Restart() { testseams::CountReadsOf(name_); }
+
+private:
+    std::string name_;
 };

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ansistring.h"
+
+// One pass over the definition file's bytes, fed in chunks cut anywhere: the AA count and
+// the lines of one wanted AA, as the line rules give them, without splitting every line.
+// Only the separator lines matter for the count and for where the wanted AA lies, and a
+// line of exactly 38 hyphens always holds one whole 16-byte block of hyphens, wherever the
+// block grid starts; so the pass looks at 16-byte blocks and checks only the hyphen runs
+// that fill one. The wanted AA's bytes alone are kept, to be split into lines when asked.
+class AAScan
+{
+public:
+    // `index` is the AA whose lines are wanted; none is kept for an index no AA has.
+    explicit AAScan(long long index = -1) : index_(index), keeping_(index == 0) {}
+
+    void Feed(std::string_view chunk);
+    // The end of the input: a separator on the last line without a break is complete.
+    // `utf8`: the bytes fed were UTF-8, and the wanted AA's bytes are converted to code page
+    // 932 (separators, line breaks and NUL are the same bytes in both).
+    void Finish(bool utf8 = false);
+    // True once a NUL was seen: it ended the text, nothing after it counts.
+    bool Stopped() const { return stopped_; }
+
+    // After Finish: separators directly followed by a line that is no separator.
+    int Count() const { return count_; }
+    // After Finish: the wanted AA's bytes, its line breaks included (moved out); split by the
+    // line rules they give its lines.
+    AnsiString TakeText();
+    // After Finish: the wanted AA's lines.
+    std::vector<AnsiString> TakeLines();
+
+private:
+    void Scan(const char *p, const char *end, bool atLineStart);
+    // A complete separator line from stream offset `start`; its line break begins at `breakAt`
+    // (the text's end when there is none).
+    void Separator(long long start, long long breakAt, const char *breakByte, const char *end);
+    // A line feed skipped at `offset` as the second byte of a CR LF split between chunks.
+    void SkippedLF(long long offset);
+    void KeepUpTo(long long offset);
+    long long Offset(const char *p) const { return chunkOffset_ + (p - chunk_); }
+
+    long long index_;
+    int count_ = 0;
+    long long block_ = 0; // separators seen so far
+    // The last separator's end, line break included, while no line followed it yet.
+    bool afterSeparator_ = false;
+    long long separatorEnd_ = 0;
+
+    // The unfinished line at the end of the previous chunk: its hyphens when it is
+    // nothing but hyphens (0: a line starts there), -1 when it can be no separator.
+    int carriedHyphens_ = 0;
+    bool skipLF_ = false; // the previous chunk ended with CR
+    bool stopped_ = false;
+    long long textEnd_ = 0; // bytes of text so far (up to a NUL)
+
+    // The chunk being scanned.
+    const char *chunk_ = nullptr;
+    long long chunkOffset_ = 0;
+
+    // The wanted AA's bytes from stream offset keptFrom_, while keeping_.
+    bool keeping_ = false;
+    long long keptFrom_ = 0;
+    long long keptUpTo_ = 0;
+    std::string kept_;
+};
