@@ -158,7 +158,7 @@ BigText &TheBigText()
     if (!s.form) {
         s.text = ToQString(PastedThread(kPastedBytes, 3, 40, 120));
         s.form = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
-        s.form->CheckListBox1->item(0)->setCheckState(Qt::Checked); // the default word
+        s.form->CheckListBox1->SetChecked(0, true); // the default word
         s.reference = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
         s.form->show();
         s.reference->show();

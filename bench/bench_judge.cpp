@@ -55,7 +55,7 @@ Setup &TheSetup()
         s.judged = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
         s.reference = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
         for (int i = 0; i < s.judged->CheckListBox1->count(); ++i)
-            s.judged->CheckListBox1->item(i)->setCheckState(Qt::Checked);
+            s.judged->CheckListBox1->SetChecked(i, true);
         s.judged->show();
         s.reference->show();
         s.text = PastedThread(kTextBytes, 2, 800, 2400); // about 1 MB

@@ -62,7 +62,7 @@ struct Checker
     void Tick(const std::vector<int> &items, bool on = true)
     {
         for (int i : items)
-            form->CheckListBox1->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+            form->CheckListBox1->SetChecked(i, on);
     }
 
     // What the user types or pastes into the view itself, Unicode as it is.
@@ -170,10 +170,11 @@ TEST(CheckerWordList, DefaultWordThenEveryLineOfTheSearchFile)
         EXPECT_EQ(c.Words(), expected);
         ASSERT_EQ(c.form->CheckListBox1->count(), static_cast<int>(expected.size()));
         for (int i = 0; i < c.form->CheckListBox1->count(); ++i) {
-            const QListWidgetItem *item = c.form->CheckListBox1->item(i);
-            EXPECT_EQ(item->text(), ToQString(expected[static_cast<size_t>(i)]));
-            EXPECT_EQ(item->checkState(), Qt::Unchecked);
-            EXPECT_TRUE(item->flags().testFlag(Qt::ItemIsUserCheckable));
+            const QModelIndex item = c.form->CheckListBox1->model()->index(i, 0);
+            EXPECT_EQ(c.form->CheckListBox1->Text(i), ToQString(expected[static_cast<size_t>(i)]));
+            EXPECT_EQ(item.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+            EXPECT_FALSE(c.form->CheckListBox1->IsChecked(i));
+            EXPECT_TRUE(item.flags().testFlag(Qt::ItemIsUserCheckable));
         }
         EXPECT_TRUE(c.notices.notices.empty());
         EXPECT_TRUE(c.form->TickedWords().empty());
@@ -233,7 +234,7 @@ TEST(CheckerWindow, DesignedControlsCaptionAndFont)
     EXPECT_EQ(f.RichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(f.StatusBar1->currentMessage().isEmpty());
     EXPECT_TRUE(f.StatusBar1->findChildren<QLabel *>().isEmpty());
-    EXPECT_EQ(f.CheckListBox1->visualItemRect(f.CheckListBox1->item(0)).height(), 12);
+    EXPECT_EQ(f.CheckListBox1->ItemRect(0).height(), 12);
 }
 
 TEST(CheckerWindow, DesignedPlacesAndEdgesOnResize)
@@ -352,7 +353,7 @@ TEST(CheckerWindow, TickBoxesAreDrawnWholeInsideTheirItems)
     const QImage image = c.form->CheckListBox1->viewport()->grab().toImage();
     for (int item : {0, 1}) {
         SCOPED_TRACE(item == 0 ? "ticked" : "unticked");
-        const QRect r = c.form->CheckListBox1->visualItemRect(c.form->CheckListBox1->item(item));
+        const QRect r = c.form->CheckListBox1->ItemRect(item);
         ASSERT_EQ(r.height(), 12);
         const QColor bg = image.pixelColor(r.right() - 1, r.top());
         // The box: what is drawn at the item's left end, before its text begins.
@@ -371,10 +372,10 @@ TEST(CheckerWindow, TickBoxesAreDrawnWholeInsideTheirItems)
         EXPECT_GE(Drawn(image, box.topRight(), box.bottomRight(), bg), 0.8) << "right edge";
     }
     // A click on the smaller box still ticks it.
-    const QRect r = c.form->CheckListBox1->visualItemRect(c.form->CheckListBox1->item(1));
+    const QRect r = c.form->CheckListBox1->ItemRect(1);
     QTest::mouseClick(c.form->CheckListBox1->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(r.left() + r.height() / 2 + 2, r.center().y()));
-    EXPECT_EQ(c.form->CheckListBox1->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(c.form->CheckListBox1->IsChecked(1), true);
 }
 
 TEST(CheckerWindow, NeverStaysOnTop)
@@ -466,7 +467,7 @@ TEST(CheckerClear, EmptiesTheViewAndKeepsTheTicks)
     QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     QTest::mouseClick(c.form->Button1, Qt::LeftButton);
     EXPECT_EQ(c.form->View().ReadViewText(), "");
-    EXPECT_EQ(c.form->CheckListBox1->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(c.form->CheckListBox1->IsChecked(0), true);
     QTest::mouseClick(c.form->Button3, Qt::LeftButton); // nothing left to mark
     EXPECT_EQ(c.Length(), 0);
 }
@@ -785,7 +786,7 @@ TEST(CheckerClose, UnticksTheBoxHidesAndKeepsEverything)
     EXPECT_TRUE(c.form->isVisible());
     EXPECT_EQ(c.form->View().ReadViewText(), AnsiFromUtf8("aぴb"));
     ExpectMarks(c, {1});
-    EXPECT_EQ(c.form->CheckListBox1->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(c.form->CheckListBox1->IsChecked(0), true);
     c.form->setVisible(false);
     EXPECT_FALSE(c.form->isVisible());
 }
