@@ -4,8 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 
-#include "aalib/aalibrary.h"
-#include "aalib/linelist.h"
 #include "checker/marks.h"
 #include "checker/texts.h"
 #include "platform/checklistbox.h"
@@ -44,7 +42,7 @@ TForm2::TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices,
     FBounds =
         SetUpDesignedWindow(this, Utf8(checkertexts::kCaption), kDesignedClient, kDesignedPosition);
     FWordModel = new CheckListModel(
-        [this](int row) { return ToQString(FWords.at(static_cast<size_t>(row))); }, this);
+        [this](int row) { return ToQString(FWords.Word(row)); }, this);
     FormCreate();
 }
 
@@ -115,26 +113,28 @@ void TForm2::FormCreate()
 
 void TForm2::LoadWords()
 {
-    AddWords({AnsiFromUtf8(checkertexts::kDefaultWord)});
-    VectorLineList lines; // every line is read before any is added
-    switch (ReadFileLines(FLibraryDir + kSearchFileName, lines)) {
+    WordList defaultWord;
+    defaultWord.Append(AnsiFromUtf8(checkertexts::kDefaultWord));
+    AddWords(defaultWord);
+    WordList lines; // every line is read before any is added
+    switch (ReadWordFile(FLibraryDir + kSearchFileName, lines)) {
     case ReadStatus::Missing:
         return;
     case ReadStatus::Failed:
         FNotices.ShowNotice(AnsiFromUtf8(checkertexts::kSearchReadFailed));
         return;
     case ReadStatus::Ok:
-        RunReported(FNotices, checkertexts::kSearchReadFailed, [&] { AddWords(lines.Lines()); });
+        RunReported(FNotices, checkertexts::kSearchReadFailed, [&] { AddWords(lines); });
         return;
     }
 }
 
-void TForm2::AddWords(const std::vector<AnsiString> &words)
+void TForm2::AddWords(const WordList &words)
 {
     // The bytes are kept: decoding loses those the code page does not define. A label is
     // decoded only when the list draws its row, and the rows arrive in one insertion.
-    FWords.insert(FWords.end(), words.begin(), words.end());
-    FWordModel->Append(static_cast<int>(words.size()));
+    FWords.Append(words);
+    FWordModel->Append(words.Count());
 }
 
 std::vector<AnsiString> TForm2::TickedWords() const
@@ -142,7 +142,7 @@ std::vector<AnsiString> TForm2::TickedWords() const
     std::vector<AnsiString> ticked;
     for (int i = 0; i < FWordModel->Count(); ++i) {
         if (FWordModel->IsChecked(i))
-            ticked.push_back(FWords.at(static_cast<size_t>(i)));
+            ticked.emplace_back(FWords.Word(i));
     }
     return ticked;
 }

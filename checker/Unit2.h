@@ -9,6 +9,7 @@
 
 #include "checker/richedit.h"
 #include "checker/richview.h"
+#include "checker/wordlist.h"
 #include "platform/ansistring.h"
 #include "platform/checklistbox.h"
 #include "platform/notifier.h"
@@ -33,8 +34,8 @@ public:
     void FormClose();
 
     // The word list's words as bytes, in list order, and those whose box is ticked.
-    int WordCount() const { return static_cast<int>(FWords.size()); }
-    const AnsiString &Word(int index) const { return FWords.at(static_cast<size_t>(index)); }
+    int WordCount() const { return FWords.Count(); }
+    AnsiString Word(int index) const { return AnsiString(FWords.Word(index)); }
     std::vector<AnsiString> TickedWords() const;
 
     RichView &View()
@@ -87,14 +88,14 @@ private:
     void SetTabOrder();
     void FormCreate();
     void LoadWords();
-    void AddWords(const std::vector<AnsiString> &words);
+    void AddWords(const WordList &words);
 
     AnsiString FLibraryDir;
     AnsiString FSettingsDir;
     Notifier &FNotices;
     QCheckBox *FCheckBox2;
     std::unique_ptr<RichView> FView;
-    std::vector<AnsiString> FWords;
+    WordList FWords;
     CheckListModel *FWordModel; // the words' tick states, kept before any control exists
     bool FControlsBuilt = false;
 };
