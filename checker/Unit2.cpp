@@ -113,28 +113,23 @@ void TForm2::FormCreate()
 
 void TForm2::LoadWords()
 {
-    WordList defaultWord;
-    defaultWord.Append(AnsiFromUtf8(checkertexts::kDefaultWord));
-    AddWords(defaultWord);
-    WordList lines; // every line is read before any is added
-    switch (ReadWordFile(FLibraryDir + kSearchFileName, lines)) {
+    FWords.Append(AnsiFromUtf8(checkertexts::kDefaultWord));
+    FWordModel->Append(1);
+    // The list takes the file's words only once the whole file has been read; a failed
+    // read leaves the default word alone.
+    switch (ReadWordFile(FLibraryDir + kSearchFileName, FWords)) {
     case ReadStatus::Missing:
         return;
     case ReadStatus::Failed:
         FNotices.ShowNotice(AnsiFromUtf8(checkertexts::kSearchReadFailed));
         return;
     case ReadStatus::Ok:
-        RunReported(FNotices, checkertexts::kSearchReadFailed, [&] { AddWords(lines); });
+        if (!RunReported(FNotices, checkertexts::kSearchReadFailed, [this] {
+                FWordModel->Append(FWords.Count() - FWordModel->Count());
+            }))
+            FWords.Truncate(FWordModel->Count()); // the list keeps what it held
         return;
     }
-}
-
-void TForm2::AddWords(const WordList &words)
-{
-    // The bytes are kept: decoding loses those the code page does not define. A label is
-    // decoded only when the list draws its row, and the rows arrive in one insertion.
-    FWords.Append(words);
-    FWordModel->Append(words.Count());
 }
 
 std::vector<AnsiString> TForm2::TickedWords() const

@@ -88,7 +88,6 @@ private:
     void SetTabOrder();
     void FormCreate();
     void LoadWords();
-    void AddWords(const WordList &words);
 
     AnsiString FLibraryDir;
     AnsiString FSettingsDir;

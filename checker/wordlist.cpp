@@ -18,29 +18,30 @@ void WordList::Append(std::string_view word)
     ends_.push_back(bytes_.size());
 }
 
-void WordList::Append(const WordList &words)
+void WordList::Truncate(int count)
 {
-    const size_t base = bytes_.size();
-    bytes_.append(words.bytes_);
-    ends_.reserve(ends_.size() + words.ends_.size());
-    for (const size_t end : words.ends_)
-        ends_.push_back(base + end);
+    if (count < 0 || count >= Count())
+        return;
+    ends_.resize(static_cast<size_t>(count));
+    bytes_.resize(ends_.empty() ? 0 : ends_.back());
 }
 
 ReadStatus ReadWordFile(const AnsiString &path, WordList &words)
 {
+    const int before = words.Count();
     try {
-        WordList read;
         LineSplitter splitter;
-        const auto onLine = [&read](std::string_view line) { read.Append(line); };
+        const auto onLine = [&words](std::string_view line) { words.Append(line); };
         const ReadStatus status =
             ReadTextChunks(path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); });
-        if (status != ReadStatus::Ok)
-            return status;
-        splitter.Finish(onLine);
-        words.Append(read);
-        return ReadStatus::Ok;
+        if (status == ReadStatus::Ok) {
+            splitter.Finish(onLine);
+            return ReadStatus::Ok;
+        }
+        words.Truncate(before);
+        return status;
     } catch (const std::exception &) {
+        words.Truncate(before);
         return ReadStatus::Failed;
     }
 }

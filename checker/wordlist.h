@@ -15,7 +15,8 @@ public:
     int Count() const { return static_cast<int>(ends_.size()); }
     std::string_view Word(int index) const;
     void Append(std::string_view word);
-    void Append(const WordList &words);
+    // Drops the words from `count` on.
+    void Truncate(int count);
 
 private:
     AnsiString bytes_;
@@ -23,6 +24,6 @@ private:
 };
 
 // Reads the word file at `path` and splits it into lines as the definition file is split,
-// appending them to `words` only once the whole file has been read. Missing and Failed as
-// the file readers give them; running out of memory is Failed.
+// appending them to `words`. On anything but Ok `words` is left as it was: Missing and
+// Failed as the file readers give them; running out of memory is Failed.
 ReadStatus ReadWordFile(const AnsiString &path, WordList &words);
