@@ -215,6 +215,67 @@ TEST(CheckerWordList, TickedWordsInListOrder)
     EXPECT_EQ(c.form->TickedWords(), std::vector<std::string>{"c"});
 }
 
+// A long list is only drawn where it is seen: ticks on rows never drawn, made with the
+// keys and the mouse as a user makes them, reach the judge, and the labels drawn after a
+// scroll are the words' own.
+TEST(CheckerWordList, TicksOnRowsNeverDrawnBeforeReachTheJudge)
+{
+    std::string file;
+    for (int i = 1; i < 2000; ++i)
+        file += "w" + std::to_string(i) + "\r\n";
+    file += "Z\r\n"; // row 2000, the last
+    Checker c(file);
+    c.form->show();
+    c.form->resize(409, 233);
+    TCheckListBox *list = c.form->CheckListBox1;
+    ASSERT_EQ(list->count(), 2001);
+    EXPECT_TRUE(list->ItemRect(2000).isEmpty() ||
+                !list->viewport()->rect().intersects(list->ItemRect(2000)))
+        << "the last row starts out of sight";
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home); // the first key gives the list its current row
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_EQ(list->currentIndex().row(), 2000);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(list->IsChecked(2000));
+    EXPECT_TRUE(list->viewport()->rect().contains(list->ItemRect(2000).center()))
+        << "End scrolls the last row into view";
+    EXPECT_EQ(list->Text(2000), U("Z"));
+
+    // Page Up from the end, then a click on the tick box of the row that lands on top.
+    QTest::keyClick(list, Qt::Key_PageUp);
+    const int row = list->indexAt(QPoint(5, 1)).row();
+    ASSERT_GT(row, 1900);
+    ASSERT_LT(row, 2000);
+    const QRect r = list->ItemRect(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(r.left() + r.height() / 2 + 2, r.center().y()));
+    EXPECT_TRUE(list->IsChecked(row));
+    EXPECT_EQ(list->Text(row), U(("w" + std::to_string(row)).c_str()));
+
+    // Home goes back to the first row, which was never ticked.
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_FALSE(list->IsChecked(0));
+    EXPECT_EQ(c.form->TickedWords(),
+              (std::vector<std::string>{"w" + std::to_string(row), "Z"}));
+
+    c.Paste(U("aZw9"));
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
+    std::set<int> expected = {1, 2};
+    for (char ch : std::to_string(row))
+        if (ch == '9')
+            expected.insert(3);
+    ExpectMarks(c, expected);
+
+    // The list's scroll bar reaches the end: every row has its place.
+    QScrollBar *bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(list->viewport()->rect().contains(list->ItemRect(2000).center()));
+}
+
 // --- the window as designed ---
 
 TEST(CheckerWindow, DesignedControlsCaptionAndFont)
