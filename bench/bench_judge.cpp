@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <cstdio>
@@ -89,6 +90,18 @@ int main(int argc, char **argv)
     Setup &s = *TheSetup;
     std::printf("text %zu bytes in %d blocks, %zu ticked words\n", s.text.size(),
                 s.pair.judged->RichEdit1->document()->blockCount(), s.pair.judged->TickedWords().size());
+    // The first judge of a run builds what every later one reuses; it must cost little more.
+    const auto timeJudge = [&s] {
+        QElapsedTimer timer;
+        timer.start();
+        s.pair.judged->Button3Click();
+        LayOutAll(*s.pair.judged);
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    };
+    const double first = timeJudge();
+    const double second = timeJudge();
+    std::printf("first judge %.3f ms, second %.3f ms\n", first, second);
+    std::printf("ratio first_vs_second_judge %.3f\n", first / second);
     RatioReporter reporter;
     RunWithRepetitions(argc, argv, reporter, kRepetitions);
     reporter.PrintSummary();

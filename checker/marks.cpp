@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <vector>
+
+#include <QChar>
+#include <QList>
 
 #include "platform/codepage.h"
+#include "platform/qtext.h"
 
 namespace {
 
@@ -27,16 +31,33 @@ struct UpperKeys
     uint32_t count = kFirstUpperKey;        // one past the largest key
 };
 
+// The platform's upper case of one character, asked of it only for the few characters
+// that have one: a character that does not decode to exactly one code point, or to one
+// that is its own upper case, is its own upper case whatever else the platform checks.
+// The decoder kept for the thread makes this cheap; asking for every character would
+// open a converter each time.
+AnsiString UpperCaseOf(const AnsiString &ch)
+{
+    const QList<uint> ucs = ToQString(ch).toUcs4();
+    if (ucs.size() != 1 || QChar::toUpper(ucs.front()) == ucs.front())
+        return ch;
+    return UpperCaseCharCp932(ch);
+}
+
 UpperKeys BuildUpperKeys()
 {
     UpperKeys keys;
     keys.pair.assign(size_t{1} << 16, 0);
-    std::map<AnsiString, uint32_t> interned;
+    // Each distinct upper case gets its key the first time it is met: one-byte results
+    // are filed at their byte, two-byte ones after the 256 of those.
+    std::vector<uint32_t> interned(256 + (size_t{1} << 16), 0);
     const auto keyOf = [&](const AnsiString &ch) {
-        const auto [it, added] = interned.try_emplace(UpperCaseCharCp932(ch), keys.count);
-        if (added)
-            ++keys.count;
-        return it->second;
+        const AnsiString upper = UpperCaseOf(ch);
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(upper[i]); };
+        const size_t slot = upper.size() == 1 ? byte(0) : 256 + ((byte(0) << 8) | byte(1));
+        if (interned[slot] == 0)
+            interned[slot] = keys.count++;
+        return interned[slot];
     };
     for (int b = 0; b < 256; ++b)
         keys.oneByte[b] = keyOf(AnsiString(1, static_cast<char>(b)));
@@ -130,10 +151,10 @@ CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiS
     // the words asks once.
     std::vector<WordChar> wordChars;
     std::vector<int> slotOf(keys.count, kNoSlot);
-    int slots = 0;
+    int slotCount = 0;
     const auto want = [&](uint32_t key) {
         if (slotOf[key] == kNoSlot)
-            slotOf[key] = slots++;
+            slotOf[key] = slotCount++;
     };
     for (const AnsiString &word : words) {
         ForEachCharacter(word, [&](CharAt ch, bool) {
@@ -148,7 +169,7 @@ CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiS
         return marks;
 
     // One pass over the text: the marked offsets, and per slot its last match.
-    std::vector<int32_t> lastOf(static_cast<size_t>(slots), -1);
+    std::vector<int32_t> lastOf(static_cast<size_t>(slotCount), -1);
     ForEachCharacter(text, [&](CharAt ch, bool lead) {
         const int slot = slotOf[TextKey(keys, text, ch, lead)];
         if (slot == kNoSlot)
