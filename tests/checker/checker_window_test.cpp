@@ -865,3 +865,69 @@ TEST(CheckerClose, WithoutABoxOnlyHides)
 }
 
 } // namespace
+
+namespace {
+
+// AA lines and Japanese text of the kinds pasted into the checker, with the letter pairs
+// and sequences that shaping would change if the font asked for it.
+QString ShapingCorpus()
+{
+    return U("（´・ω・｀）　(ﾟ∀ﾟ)　ヽ(`Д´)ﾉ　(*´∀｀)\n"
+             "　　∧＿∧\n　 （　´∀｀）\n　 （　　　　）\n　 ｜ ｜　|\n　 （_＿）＿）\n"
+             "ｷﾀ━━━━(ﾟ∀ﾟ)━━━━!!　＿|￣|○　┌─┬─┐│├┼┤└┴┘\n"
+             "名無しさん＠お腹いっぱい。 2024/06/05(水) ID:Qw3rTy >>42\n"
+             "ぴけらチェッカーで判定します。けらけら、ピケラ、ﾜﾛﾀwww\n"
+             "ＡＢＣａｂｃ１２３　ｱｲｳｴｵﾞﾟ　がぎぐげご　ゔ　ヴ　か゚　ㇰ\n"
+             "office fifty ffl AV To WA Ta Ty -- ... ''\"\" <=> != ->\n"
+             "e\u0301 a\u0308 n\u0303 ☆★○●◎◇◆□■△▲▽▼※〒→←↑↓〓\n"
+             "彡　ﾐ　ヾ　〃　♪　∵∴∽≒≡∫∮√⊥∠∟⊿\n");
+}
+
+// The view's pixels with the text regular, then with every third character bold red.
+std::vector<QImage> PaintCorpus(QFont::StyleStrategy strategy)
+{
+    Checker c;
+    c.form->show();
+    c.form->resize(900, 400);
+    QFont font = c.form->RichEdit1->font();
+    font.setStyleStrategy(strategy);
+    c.form->RichEdit1->setFont(font);
+    c.Type(ShapingCorpus());
+    std::vector<QImage> shots;
+    shots.push_back(c.form->RichEdit1->viewport()->grab().toImage());
+    QTextCursor cursor(&c.Document());
+    for (int p = 0; p + 1 < c.Length(); p += 3) {
+        cursor.setPosition(p);
+        cursor.setPosition(p + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat marked = StyleFormat(FontStyle::Bold);
+        marked.merge(ColourFormat(clRed));
+        cursor.mergeCharFormat(marked);
+    }
+    shots.push_back(c.form->RichEdit1->viewport()->grab().toImage());
+    return shots;
+}
+
+} // namespace
+
+// The view lays its text out without shaping: that must draw every pixel as shaping would.
+TEST(CheckerView, UnshapedTextPaintsAsShapedText)
+{
+    EXPECT_TRUE(TRichEdit().font().styleStrategy() & QFont::PreferNoShaping);
+    const std::vector<QImage> shaped = PaintCorpus(QFont::PreferDefault);
+    const std::vector<QImage> unshaped = PaintCorpus(QFont::PreferNoShaping);
+    ASSERT_EQ(shaped.size(), unshaped.size());
+    for (size_t i = 0; i < shaped.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "regular" : "marked");
+        ASSERT_EQ(shaped[i].size(), unshaped[i].size());
+        int differing = 0;
+        int inked = 0;
+        const QColor paper = shaped[i].pixelColor(shaped[i].width() - 1, shaped[i].height() - 1);
+        for (int y = 0; y < shaped[i].height(); ++y)
+            for (int x = 0; x < shaped[i].width(); ++x) {
+                differing += shaped[i].pixel(x, y) != unshaped[i].pixel(x, y) ? 1 : 0;
+                inked += shaped[i].pixelColor(x, y) != paper ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 5000) << "the corpus was drawn";
+    }
+}
