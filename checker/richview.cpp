@@ -160,25 +160,23 @@ void RichView::ApplyMarks(const CharacterMarks &marks)
     formatting_ = true;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
     QTextCharFormat regular = StyleFormat({});
     regular.merge(ColourFormat(clBlack));
-    cursor.mergeCharFormat(regular);
-    if (document->isEmpty())
-        edit_->mergeCurrentCharFormat(regular); // with nothing selected the caret takes it
     QTextCharFormat bold = StyleFormat(FontStyle::Bold);
     bold.merge(ColourFormat(clRed));
+    if (document->isEmpty())
+        edit_->mergeCurrentCharFormat(regular); // with nothing selected the caret takes it
+    // The reset and the marks set the same properties, so the reset followed by the marks
+    // leaves each position as one merge of its own final format does: the text is walked
+    // once, in runs that are all marked or all not.
     for (size_t p = 0; p < marked.size();) {
-        if (!marked[p]) {
-            ++p;
-            continue;
-        }
+        const unsigned char kind = marked[p];
         const size_t runStart = p;
-        while (p < marked.size() && marked[p])
+        while (p < marked.size() && marked[p] == kind)
             ++p;
         cursor.setPosition(static_cast<int>(runStart));
         cursor.setPosition(static_cast<int>(p), QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(bold);
+        cursor.mergeCharFormat(kind ? bold : regular);
     }
     cursor.endEditBlock();
     formatting_ = false;
