@@ -114,8 +114,7 @@ AnsiString AnsiFromUtf8(std::string_view utf8)
 
 bool IsValidCharCp932(std::string_view ch)
 {
-    thread_local QStringDecoder decoder(kCodec);
-    decoder.resetState();
+    QStringDecoder decoder(kCodec);
     const QString s = decoder.decode(QByteArrayView(ch.data(), static_cast<qsizetype>(ch.size())));
     if (decoder.hasError())
         return false;
@@ -134,8 +133,7 @@ AnsiString UpperCaseCharCp932(std::string_view ch)
     const char32_t upper = QChar::toUpper(ucs.front());
     if (upper == ucs.front())
         return original;
-    thread_local QStringEncoder encoder(kCodec);
-    encoder.resetState();
+    QStringEncoder encoder(kCodec);
     const QByteArray out = encoder.encode(QString::fromUcs4(&upper, 1));
     if (encoder.hasError() || out.isEmpty())
         return original;
