@@ -169,7 +169,8 @@ void TForm2::Button3Click()
     RunReported(FNotices, checkertexts::kJudgeFailed, [this] {
         RichView &view = View();
         const AnsiString &text = view.ReadViewText();
-        view.ApplyMarks(FindCharacterMarks(text, TickedWords()));
+        const std::vector<AnsiString> words = TickedWords();
+        view.ApplyMarks(FindCharacterMarks(text, words), words);
     });
 }
 

@@ -664,55 +664,90 @@ TEST(CheckerJudge, LastMarkScrolledIntoView)
     EXPECT_GT(c.form->RichEdit1->verticalScrollBar()->value(), 0);
 }
 
-// The fast judge against the operations applied one mark at a time, on random texts.
+// The fast judge against the operations applied one mark at a time, on random texts: the
+// same formats, the same selection and the same scroll positions. Long texts scroll both
+// ways, so every mark's scroll counts, not only the last one's.
 TEST(CheckerJudge, EqualsApplyingEveryMarkAsFourOperations)
 {
     const std::vector<QString> pieces = {U("ぴ"), U("け"), U("ら"), U("ア"),   U("a"),
                                          U("B"),  U("😀"),  U("한"), U("\r\n"), U("\n"),
                                          U(" "),  U("ｱ"),  U("ａ"), U("Ａ"),   U("?")};
+    struct Shape
+    {
+        const char *name;
+        int runs;
+        int maxPieces;
+        int lines; // 0: the pieces alone; else this many lines of up to maxPieces pieces
+    };
+    const std::vector<Shape> shapes = {{"short texts", 40, 30, 0}, {"long texts", 12, 60, 80}};
     std::mt19937 rng(932);
-    for (int run = 0; run < 40; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        QString text;
-        const int n = static_cast<int>(rng() % 30);
-        for (int i = 0; i < n; ++i)
-            text += pieces[rng() % pieces.size()];
-        Checker fast("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
-        Checker literal("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
-        for (int i = 0; i < fast.form->CheckListBox1->count(); ++i) {
-            if (rng() % 2) {
-                fast.Tick({i});
-                literal.Tick({i});
+    for (const Shape &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (int run = 0; run < shape.runs; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            QString text;
+            // Every third long text ticks "ａあ" alone, with its あ once near the top: the
+            // walk goes down through the many ａ and Ａ, then scrolls back up to the あ.
+            const bool backUp = shape.lines != 0 && run % 3 == 0;
+            if (backUp)
+                text += U("x\r\n x\r\n           あ\r\n");
+            const int lines = shape.lines == 0 ? 1 : shape.lines;
+            for (int line = 0; line < lines; ++line) {
+                const int n = static_cast<int>(rng() % static_cast<unsigned>(shape.maxPieces));
+                for (int i = 0; i < n; ++i)
+                    text += pieces[rng() % pieces.size()];
+                if (shape.lines != 0)
+                    text += U("\r\n");
             }
-        }
-        fast.Type(text);
-        literal.Type(text);
-        QTest::mouseClick(fast.form->Button3, Qt::LeftButton);
+            Checker fast("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
+            Checker literal("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
+            for (Checker *c : {&fast, &literal}) {
+                c->form->show();
+                c->form->resize(409, 233);
+            }
+            for (int i = 0; i < fast.form->CheckListBox1->count(); ++i) {
+                if (backUp ? i == 3 : rng() % 2 == 1) {
+                    fast.Tick({i});
+                    literal.Tick({i});
+                }
+            }
+            fast.Type(text);
+            literal.Type(text);
+            for (Checker *c : {&fast, &literal}) {
+                c->form->RichEdit1->verticalScrollBar()->setValue(0);
+                c->form->RichEdit1->horizontalScrollBar()->setValue(0);
+            }
+            QTest::mouseClick(fast.form->Button3, Qt::LeftButton);
 
-        RichView &view = literal.form->View();
-        const AnsiString bytes = view.ReadViewText();
-        view.SelectAllText();
-        view.SetSelectionStyle({});
-        view.SetSelectionColor(clBlack);
-        for (const CharacterMark &mark : literal::Marks(bytes, literal.form->TickedWords())) {
-            view.SetSelectionStart(mark.Offset);
-            view.SetSelectionLength(mark.Length);
-            view.SetSelectionStyle(FontStyle::Bold);
-            view.SetSelectionColor(clRed);
-        }
+            RichView &view = literal.form->View();
+            const AnsiString bytes = view.ReadViewText();
+            view.SelectAllText();
+            view.SetSelectionStyle({});
+            view.SetSelectionColor(clBlack);
+            for (const CharacterMark &mark : literal::Marks(bytes, literal.form->TickedWords())) {
+                view.SetSelectionStart(mark.Offset);
+                view.SetSelectionLength(mark.Length);
+                view.SetSelectionStyle(FontStyle::Bold);
+                view.SetSelectionColor(clRed);
+            }
 
-        ASSERT_EQ(fast.Length(), literal.Length());
-        for (int p = 0; p < fast.Length(); ++p) {
-            SCOPED_TRACE("position " + std::to_string(p));
-            if (IsSeparator(fast.Document(), p))
-                continue;
-            const QTextCharFormat a = FormatAt(fast.Document(), p);
-            const QTextCharFormat b = FormatAt(literal.Document(), p);
-            EXPECT_EQ(IsMarked(a), IsMarked(b));
-            EXPECT_EQ(IsRegularBlack(a), IsRegularBlack(b));
-            EXPECT_TRUE(IsMarked(a) || IsRegularBlack(a));
+            ASSERT_EQ(fast.Length(), literal.Length());
+            for (int p = 0; p < fast.Length(); ++p) {
+                SCOPED_TRACE("position " + std::to_string(p));
+                if (IsSeparator(fast.Document(), p))
+                    continue;
+                const QTextCharFormat a = FormatAt(fast.Document(), p);
+                const QTextCharFormat b = FormatAt(literal.Document(), p);
+                EXPECT_EQ(IsMarked(a), IsMarked(b));
+                EXPECT_EQ(IsRegularBlack(a), IsRegularBlack(b));
+                EXPECT_TRUE(IsMarked(a) || IsRegularBlack(a));
+            }
+            EXPECT_EQ(Selection(fast), Selection(literal));
+            EXPECT_EQ(fast.form->RichEdit1->verticalScrollBar()->value(),
+                      literal.form->RichEdit1->verticalScrollBar()->value());
+            EXPECT_EQ(fast.form->RichEdit1->horizontalScrollBar()->value(),
+                      literal.form->RichEdit1->horizontalScrollBar()->value());
         }
-        EXPECT_EQ(Selection(fast), Selection(literal));
     }
 }
 
