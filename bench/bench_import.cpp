@@ -79,7 +79,8 @@ Collection MakeCollection()
     fs::create_directories(c.root + "/out");
     std::mt19937 rng(932);
     for (int k = 0; k < kTextFiles; ++k) {
-        WriteFile(c, c.root + "/txt/" + std::to_string(k) + ".txt", MakeAA(rng, k % 2 == 0, kTextBytes));
+        WriteFile(c, c.root + "/txt/" + std::to_string(k) + ".txt",
+                  MakeAA(rng, k % 2 == 0, kTextBytes));
     }
     for (int m = 0; m < kMltFiles; ++m) {
         const bool utf8 = m % 2 == 0;
@@ -154,8 +155,12 @@ int main(int argc, char **argv)
         RunImport(ImportArgs(), out, err, false);
         std::printf("%s", out.str().c_str());
     }
+    // The two alternate, so that a busy moment of the machine falls on both alike.
+    std::vector<char *> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.push_back(interleave.data());
     RatioReporter reporter;
-    RunWithRepetitions(argc, argv, reporter, 7);
+    RunWithRepetitions(static_cast<int>(args.size()), args.data(), reporter, 9);
     reporter.PrintSummary();
     reporter.PrintRatio("import_vs_read", "BM_Import", "BM_Reference_ReadEveryFile");
     fs::remove_all(c.root);

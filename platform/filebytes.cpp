@@ -55,21 +55,20 @@ FileStamp StampOf(const AnsiString &path)
 ReadStatus ReadFileChunks(const AnsiString &path,
                           const std::function<bool(std::string_view)> &chunk, std::size_t maxBytes)
 {
-    if (!FileExists(path))
-        return ReadStatus::Missing;
     // O_NONBLOCK so that a FIFO without a writer cannot hang the window at open; what was
-    // opened is then looked at before one byte is read.
+    // opened is then looked at before one byte is read. Only a regular file is read, and a
+    // regular file's reads do not heed O_NONBLOCK, so the flag can stay.
     Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
-        return ReadStatus::Failed;
+        return FileExists(path) ? ReadStatus::Failed : ReadStatus::Missing;
     struct stat st
     {
     };
-    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) > maxBytes)
+    if (fstat(fd.get(), &st) != 0)
         return ReadStatus::Failed;
-    const int flags = fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
+    if (S_ISDIR(st.st_mode)) // a folder of that name is no file at all
+        return ReadStatus::Missing;
+    if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > maxBytes)
         return ReadStatus::Failed;
 
     // One buffer per thread, reused: it stays hot in the cache and costs no page faults.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzzinput.h"
 #include "aalib/aalibrary.h"
 #include "aalib/replynumbers.h"
 #include "support/fakefields.h"
@@ -19,14 +20,6 @@ std::string &Dir()
 {
     static std::string dir;
     return dir;
-}
-
-void Check(bool holds, const char *what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "broken invariant: %s\n", what);
-        std::abort();
-    }
 }
 
 void WriteFile(const std::string &path, const std::string &bytes)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,43 @@ TEST(TextEncoding, MissingAndFailedReads)
     dir.Write("a.txt", "あいう");
     ScopedReadFailure failure(4);
     EXPECT_EQ(ReadTextChunks(dir.File("a.txt"), append), ReadStatus::Failed);
+}
+
+// What stands at a path decides the status before a byte is read: nothing there (or only
+// a folder) is a missing file, a link is followed, and any other obstacle is a failure.
+TEST(TextEncoding, WhatAPathHoldsDecidesTheStatus)
+{
+    TempDir dir;
+    dir.Write("plain.txt", "ab\r\n");
+    std::filesystem::create_symlink(dir.File("plain.txt"), dir.File("link.txt"));
+    std::filesystem::create_symlink(dir.File("gone.txt"), dir.File("dangling.txt"));
+    std::filesystem::create_directory(dir.File("folder.txt"));
+    std::filesystem::create_symlink(dir.File("folder.txt"), dir.File("folderlink.txt"));
+    std::filesystem::create_symlink(dir.File("loop1.txt"), dir.File("loop2.txt"));
+    std::filesystem::create_symlink(dir.File("loop2.txt"), dir.File("loop1.txt"));
+    const struct
+    {
+        const char *path;
+        ReadStatus status;
+        std::string read;
+    } rows[] = {
+        {"plain.txt", ReadStatus::Ok, "ab\r\n"},
+        {"link.txt", ReadStatus::Ok, "ab\r\n"},
+        {"none.txt", ReadStatus::Missing, ""},
+        {"dangling.txt", ReadStatus::Missing, ""},
+        {"folder.txt", ReadStatus::Missing, ""},
+        {"folderlink.txt", ReadStatus::Missing, ""},
+        {"plain.txt/inside.txt", ReadStatus::Missing, ""}, // a file where a folder should be
+        {"loop1.txt", ReadStatus::Missing, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.path);
+        std::string read;
+        EXPECT_EQ(
+            ReadTextChunks(dir.File(row.path), [&read](std::string_view c) { read.append(c); }),
+            row.status);
+        EXPECT_EQ(read, row.read);
+    }
 }
 
 } // namespace

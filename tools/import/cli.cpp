@@ -285,13 +285,29 @@ private:
             }
             p += n;
             left -= static_cast<std::size_t>(n);
+            written_ += static_cast<std::size_t>(n);
         }
+        StartWriteback();
+    }
+
+    // Hands what was written to the disk as the import goes on, so that the fsync before
+    // the rename has little left to wait for. Only a hint: failures are the fsync's to see.
+    void StartWriteback()
+    {
+        constexpr std::size_t kStep = 8u << 20;
+        if (failed_ || written_ - synced_ < kStep)
+            return;
+        sync_file_range(fd_, static_cast<off_t>(synced_), static_cast<off_t>(written_ - synced_),
+                        SYNC_FILE_RANGE_WRITE);
+        synced_ = written_;
     }
 
     std::string path_;
     std::string temp_;
     int fd_ = -1;
     std::string buffer_;
+    std::size_t written_ = 0; // bytes written to fd_
+    std::size_t synced_ = 0;  // bytes handed to the disk by StartWriteback
     bool failed_ = false;
     int failedErrno_ = 0;
 };
