@@ -4,11 +4,7 @@
 #include <array>
 #include <vector>
 
-#include <QChar>
-#include <QList>
-
 #include "platform/codepage.h"
-#include "platform/qtext.h"
 
 namespace {
 
@@ -31,19 +27,6 @@ struct UpperKeys
     uint32_t count = kFirstUpperKey;        // one past the largest key
 };
 
-// The platform's upper case of one character, asked of it only for the few characters
-// that have one: a character that does not decode to exactly one code point, or to one
-// that is its own upper case, is its own upper case whatever else the platform checks.
-// The decoder kept for the thread makes this cheap; asking for every character would
-// open a converter each time.
-AnsiString UpperCaseOf(const AnsiString &ch)
-{
-    const QList<uint> ucs = ToQString(ch).toUcs4();
-    if (ucs.size() != 1 || QChar::toUpper(ucs.front()) == ucs.front())
-        return ch;
-    return UpperCaseCharCp932(ch);
-}
-
 UpperKeys BuildUpperKeys()
 {
     UpperKeys keys;
@@ -52,7 +35,7 @@ UpperKeys BuildUpperKeys()
     // are filed at their byte, two-byte ones after the 256 of those.
     std::vector<uint32_t> interned(256 + (size_t{1} << 16), 0);
     const auto keyOf = [&](const AnsiString &ch) {
-        const AnsiString upper = UpperCaseOf(ch);
+        const AnsiString upper = UpperCaseCharCp932(ch);
         const auto byte = [&](size_t i) { return static_cast<unsigned char>(upper[i]); };
         const size_t slot = upper.size() == 1 ? byte(0) : 256 + ((byte(0) << 8) | byte(1));
         if (interned[slot] == 0)
