@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/benchapp.h"
+#include "bench/checkerpair.h"
 #include "bench/ratioreporter.h"
 #include "bench/threadtext.h"
 #include "checker/Unit2.h"
@@ -32,16 +33,8 @@ constexpr int kRepetitions = 5;
 
 struct HugeAA
 {
-    TempDir dir;
-    std::unique_ptr<TForm1> form;
-    QString shown; // AA 1 as the view shows it
-    std::unique_ptr<QPlainTextEdit> reference;
-};
-
-HugeAA &TheHugeAA()
-{
-    static HugeAA s;
-    if (!s.form) {
+    HugeAA()
+    {
         AnsiString file = "small>>\r\n" + std::string(38, '-') + "\r\n";
         AnsiString joined;
         for (int i = 0; i < kAALines; ++i) {
@@ -51,23 +44,29 @@ HugeAA &TheHugeAA()
             joined += (i ? "\n" : "") + line;
         }
         file += std::string(38, '-') + "\r\nlast\r\n";
-        s.dir.Write("zubrik.txt", file);
-        s.shown = ToQString(joined);
-        s.form = std::make_unique<TForm1>(s.dir.Dir());
-        s.form->show();
-        s.reference = std::make_unique<QPlainTextEdit>();
-        s.reference->setFont(s.form->Memo1->font());
-        s.reference->setLineWrapMode(QPlainTextEdit::NoWrap);
-        s.reference->resize(s.form->Memo1->size());
-        s.reference->show();
+        dir.Write("zubrik.txt", file);
+        shown = ToQString(joined);
+        form = std::make_unique<TForm1>(dir.Dir());
+        form->show();
+        reference = std::make_unique<QPlainTextEdit>();
+        reference->setFont(form->Memo1->font());
+        reference->setLineWrapMode(QPlainTextEdit::NoWrap);
+        reference->resize(form->Memo1->size());
+        reference->show();
         QApplication::processEvents();
     }
-    return s;
-}
+
+    TempDir dir;
+    std::unique_ptr<TForm1> form;
+    QString shown; // AA 1 as the view shows it
+    std::unique_ptr<QPlainTextEdit> reference;
+};
+
+SharedSetup<HugeAA> TheHugeAA;
 
 void BM_ShowHugeAA(benchmark::State &state)
 {
-    HugeAA &s = TheHugeAA();
+    HugeAA &s = *TheHugeAA;
     for (auto _ : state) {
         state.PauseTiming();
         s.form->Button2Click(); // back to the small AA 0
@@ -82,7 +81,7 @@ void BM_ShowHugeAA(benchmark::State &state)
 
 void BM_Reference_SetPlainTextHugeAA(benchmark::State &state)
 {
-    HugeAA &s = TheHugeAA();
+    HugeAA &s = *TheHugeAA;
     for (auto _ : state) {
         state.PauseTiming();
         s.reference->clear();
@@ -145,62 +144,46 @@ void BM_Reference_Words1(benchmark::State &state)
 
 struct BigText
 {
-    TempDir dir;
-    RecordingNotifier notices;
-    std::unique_ptr<TForm2> form;
-    std::unique_ptr<TForm2> reference;
-    QString text;
+    CheckerPair pair{"", {0}}; // the default word ticked
+    QString text = ToQString(PastedThread(kPastedBytes, 3, 40, 120));
 };
 
-BigText &TheBigText()
-{
-    static BigText s;
-    if (!s.form) {
-        s.text = ToQString(PastedThread(kPastedBytes, 3, 40, 120));
-        s.form = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
-        s.form->CheckListBox1->item(0)->setCheckState(Qt::Checked); // the default word
-        s.reference = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
-        s.form->show();
-        s.reference->show();
-        QApplication::processEvents();
-    }
-    return s;
-}
+SharedSetup<BigText> TheBigText;
 
 void BM_Paste10MB(benchmark::State &state)
 {
-    BigText &s = TheBigText();
+    BigText &s = *TheBigText;
     QApplication::clipboard()->setText(s.text);
     for (auto _ : state) {
         state.PauseTiming();
-        s.form->View().ClearViewText();
+        s.pair.judged->View().ClearViewText();
         QApplication::processEvents();
         state.ResumeTiming();
-        s.form->Button2Click();
+        s.pair.judged->Button2Click();
         QApplication::processEvents();
     }
 }
 
 void BM_Judge10MB(benchmark::State &state)
 {
-    BigText &s = TheBigText();
-    s.form->View().ReplaceViewText(s.text);
+    BigText &s = *TheBigText;
+    s.pair.judged->View().ReplaceViewText(s.text);
     QApplication::processEvents();
     for (auto _ : state) {
-        s.form->Button3Click();
+        s.pair.judged->Button3Click();
         QApplication::processEvents();
     }
 }
 
 void BM_Reference_Put10MB(benchmark::State &state)
 {
-    BigText &s = TheBigText();
+    BigText &s = *TheBigText;
     for (auto _ : state) {
         state.PauseTiming();
-        s.reference->View().ClearViewText();
+        s.pair.reference->View().ClearViewText();
         QApplication::processEvents();
         state.ResumeTiming();
-        s.reference->RichEdit1->setPlainText(s.text);
+        s.pair.reference->RichEdit1->setPlainText(s.text);
         QApplication::processEvents();
     }
 }
@@ -227,9 +210,7 @@ int main(int argc, char **argv)
     reporter.PrintRatio("paste_10mb", "BM_Paste10MB", "BM_Reference_Put10MB");
     reporter.PrintRatio("judge_10mb", "BM_Judge10MB", "BM_Reference_Put10MB");
     // Every window goes before the application object does.
-    TheHugeAA().form.reset();
-    TheHugeAA().reference.reset();
-    TheBigText().form.reset();
-    TheBigText().reference.reset();
+    TheHugeAA.Release();
+    TheBigText.Release();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "aalib/linelist.h"
 #include "bench/benchapp.h"
+#include "bench/checkerpair.h"
 #include "bench/ratioreporter.h"
 #include "bench/threadtext.h"
 #include "checker/Unit2.h"
@@ -32,38 +34,21 @@ AnsiString HundredCharacterWord()
                         "ぺぽ名無しさ日月火水木金土ABCDEFGHIJKLMNOPQ");
 }
 
-class NoNotices final : public Notifier
-{
-public:
-    void ShowNotice(const AnsiString &) override {}
-};
-
 struct Setup
 {
-    TempDir dir;
-    NoNotices notices;
-    std::unique_ptr<TForm2> judged;
-    std::unique_ptr<TForm2> reference;
-    AnsiString text;
-};
-
-Setup &TheSetup()
-{
-    static Setup s;
-    if (!s.judged) {
-        s.dir.Write("search.txt", "abc\r\n" + HundredCharacterWord() + "\r\n");
-        s.judged = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
-        s.reference = std::make_unique<TForm2>(s.dir.Dir(), s.notices, nullptr);
-        for (int i = 0; i < s.judged->CheckListBox1->count(); ++i)
-            s.judged->CheckListBox1->item(i)->setCheckState(Qt::Checked);
-        s.judged->show();
-        s.reference->show();
-        s.text = PastedThread(kTextBytes, 2, 800, 2400); // about 1 MB
-        s.judged->View().ReplaceViewText(s.text);
+    Setup()
+    {
+        for (int i = 0; i < pair.judged->CheckListBox1->count(); ++i)
+            pair.judged->CheckListBox1->SetChecked(i, true);
+        pair.judged->View().ReplaceViewText(text);
         QApplication::processEvents();
     }
-    return s;
-}
+
+    CheckerPair pair{"abc\r\n" + HundredCharacterWord() + "\r\n", {}};
+    AnsiString text = PastedThread(kTextBytes, 2, 800, 2400); // about 1 MB
+};
+
+SharedSetup<Setup> TheSetup;
 
 // Lays the document out to its end, so that neither side leaves layout for later.
 void LayOutAll(TForm2 &form)
@@ -74,23 +59,23 @@ void LayOutAll(TForm2 &form)
 
 void BM_Judge(benchmark::State &state)
 {
-    Setup &s = TheSetup();
+    Setup &s = *TheSetup;
     for (auto _ : state) {
-        s.judged->Button3Click();
-        LayOutAll(*s.judged);
+        s.pair.judged->Button3Click();
+        LayOutAll(*s.pair.judged);
     }
 }
 
 void BM_Reference_ReplaceIntoEmpty(benchmark::State &state)
 {
-    Setup &s = TheSetup();
+    Setup &s = *TheSetup;
     for (auto _ : state) {
         state.PauseTiming();
-        s.reference->View().ClearViewText();
-        LayOutAll(*s.reference);
+        s.pair.reference->View().ClearViewText();
+        LayOutAll(*s.pair.reference);
         state.ResumeTiming();
-        s.reference->View().ReplaceViewText(s.text);
-        LayOutAll(*s.reference);
+        s.pair.reference->View().ReplaceViewText(s.text);
+        LayOutAll(*s.pair.reference);
     }
 }
 
@@ -102,14 +87,25 @@ BENCHMARK(BM_Reference_ReplaceIntoEmpty)->Unit(benchmark::kMillisecond)->MinTime
 int main(int argc, char **argv)
 {
     const auto app = MakeBenchApplication(argc, argv);
-    Setup &s = TheSetup();
+    Setup &s = *TheSetup;
     std::printf("text %zu bytes in %d blocks, %zu ticked words\n", s.text.size(),
-                s.judged->RichEdit1->document()->blockCount(), s.judged->TickedWords().size());
+                s.pair.judged->RichEdit1->document()->blockCount(), s.pair.judged->TickedWords().size());
+    // The first judge of a run builds what every later one reuses; it must cost little more.
+    const auto timeJudge = [&s] {
+        QElapsedTimer timer;
+        timer.start();
+        s.pair.judged->Button3Click();
+        LayOutAll(*s.pair.judged);
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    };
+    const double first = timeJudge();
+    const double second = timeJudge();
+    std::printf("first judge %.3f ms, second %.3f ms\n", first, second);
+    std::printf("ratio first_vs_second_judge %.3f\n", first / second);
     RatioReporter reporter;
     RunWithRepetitions(argc, argv, reporter, kRepetitions);
     reporter.PrintSummary();
     reporter.PrintRatio("judge_vs_replace", "BM_Judge", "BM_Reference_ReplaceIntoEmpty");
-    s.judged.reset();
-    s.reference.reset();
+    TheSetup.Release();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -59,6 +60,10 @@ int main(int argc, char **argv)
     const AnsiString hundred = HundredAbsentCharacters();
     const AnsiString one = AnsiFromUtf8("Ж");
     // The first call builds the upper-casing table once; no timed run should pay for it.
+    const std::clock_t started = std::clock();
+    benchmark::DoNotOptimize(FindCharacterMarks("x", {"x"}));
+    const double table = 1000.0 * static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
+    std::printf("upper-case table built in %.3f ms of processor time\n", table);
     benchmark::DoNotOptimize(FindCharacterMarks(Text(), {one}));
     std::printf("text %zu bytes, words of %zu and %zu bytes\n", Text().size(), hundred.size(),
                 one.size());

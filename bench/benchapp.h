@@ -15,3 +15,22 @@ inline std::unique_ptr<QApplication> MakeBenchApplication(int &argc, char **argv
     SetUpWindowFont();
     return app;
 }
+
+// A set-up several benchmarks share, made the first time one of them asks for it. Its
+// windows must go before the application object does, so main() ends with Release(),
+// which tears down what was made and makes nothing.
+template <typename T> class SharedSetup
+{
+public:
+    T &operator*()
+    {
+        if (!value_)
+            value_ = std::make_unique<T>();
+        return *value_;
+    }
+    T *operator->() { return &**this; }
+    void Release() { value_.reset(); }
+
+private:
+    std::unique_ptr<T> value_;
+};

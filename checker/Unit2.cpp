@@ -3,12 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QSignalBlocker>
-#include <QStringList>
-#include <QStyledItemDelegate>
 
-#include "aalib/aalibrary.h"
-#include "aalib/linelist.h"
 #include "checker/marks.h"
 #include "checker/texts.h"
 #include "platform/checklistbox.h"
@@ -46,47 +41,56 @@ TForm2::TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices,
 {
     FBounds =
         SetUpDesignedWindow(this, Utf8(checkertexts::kCaption), kDesignedClient, kDesignedPosition);
-    CreateControls();
+    FWordModel = new CheckListModel(
+        [this](int row) { return ToQString(FWords.Word(row)); }, this);
     FormCreate();
+}
+
+void TForm2::setVisible(bool visible)
+{
+    if (visible)
+        EnsureControls();
+    QWidget::setVisible(visible);
+}
+
+void TForm2::EnsureControls()
+{
+    if (FControlsBuilt)
+        return;
+    FControlsBuilt = true;
+    CreateControls();
 }
 
 void TForm2::CreateControls()
 {
     auto *layout = new EdgeLayout(this, kDesignedClient);
 
-    CreateWordList();
-    layout->Place(CheckListBox1, {2, 0, 121, 185}, Edge::Left | Edge::Top | Edge::Bottom);
+    CheckListBox1.control_ = new TCheckListBox(FWordModel, kItemHeight, this);
+    layout->Place(CheckListBox1.control_, {2, 0, 121, 185}, Edge::Left | Edge::Top | Edge::Bottom);
 
-    RichEdit1 = new TRichEdit(this);
-    layout->Place(RichEdit1, {127, 0, 279, 185},
+    RichEdit1.control_ = new TRichEdit(this);
+    layout->Place(RichEdit1.control_, {127, 0, 279, 185},
                   Edge::Left | Edge::Top | Edge::Right | Edge::Bottom);
-    FView = std::make_unique<RichView>(RichEdit1);
+    FView = std::make_unique<RichView>(RichEdit1.control_);
 
-    auto button = [&](const char *caption, QRect rect) {
-        auto *b = new TButton(Utf8(caption), this);
-        layout->Place(b, rect, Edge::Right | Edge::Bottom);
-        return b;
+    auto button = [&](Control<QPushButton> &b, const char *caption, QRect rect) {
+        b.control_ = new TButton(Utf8(caption), this);
+        layout->Place(b.control_, rect, Edge::Right | Edge::Bottom);
     };
-    Button1 = button(checkertexts::kButton1, {176, 188, 75, 25});
-    Button2 = button(checkertexts::kButton2, {254, 188, 75, 25});
-    Button3 = button(checkertexts::kButton3, {332, 188, 75, 25});
+    button(Button1, checkertexts::kButton1, {176, 188, 75, 25});
+    button(Button2, checkertexts::kButton2, {254, 188, 75, 25});
+    button(Button3, checkertexts::kButton3, {332, 188, 75, 25});
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setFont(QApplication::font()); // the status bar keeps the system's font
-    StatusBar1->setSizeGripEnabled(true);
-    layout->Place(StatusBar1, {0, 216, 409, 17}, Edge::Left | Edge::Right | Edge::Bottom);
+    auto *statusBar = new QStatusBar(this);
+    StatusBar1.control_ = statusBar;
+    statusBar->setFont(QApplication::font()); // the status bar keeps the system's font
+    statusBar->setSizeGripEnabled(true);
+    layout->Place(statusBar, {0, 216, 409, 17}, Edge::Left | Edge::Right | Edge::Bottom);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(Button1.control_, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button2.control_, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(Button3.control_, &QPushButton::clicked, this, &TForm2::Button3Click);
     SetTabOrder();
-}
-
-void TForm2::CreateWordList()
-{
-    CheckListBox1 = new QListWidget(this);
-    SetCheckListItemHeight(CheckListBox1, kItemHeight);
-    CheckListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 void TForm2::SetTabOrder()
@@ -101,7 +105,7 @@ void TForm2::SetTabOrder()
 
 void TForm2::FormCreate()
 {
-    FView->ClearViewText();
+    // The view starts empty: it is built empty the first time it is needed.
     LoadCheckerSettings(FSettingsDir, *this, FNotices);
     FBounds->BringOnScreen();
     LoadWords();
@@ -109,51 +113,31 @@ void TForm2::FormCreate()
 
 void TForm2::LoadWords()
 {
-    AddWords({AnsiFromUtf8(checkertexts::kDefaultWord)});
-    VectorLineList lines; // every line is read before any is added
-    switch (ReadFileLines(FLibraryDir + kSearchFileName, lines)) {
+    FWords.Append(AnsiFromUtf8(checkertexts::kDefaultWord));
+    FWordModel->Append(1);
+    // The list takes the file's words only once the whole file has been read; a failed
+    // read leaves the default word alone.
+    switch (ReadWordFile(FLibraryDir + kSearchFileName, FWords)) {
     case ReadStatus::Missing:
         return;
     case ReadStatus::Failed:
         FNotices.ShowNotice(AnsiFromUtf8(checkertexts::kSearchReadFailed));
         return;
     case ReadStatus::Ok:
-        RunReported(FNotices, checkertexts::kSearchReadFailed, [&] { AddWords(lines.Lines()); });
+        if (!RunReported(FNotices, checkertexts::kSearchReadFailed, [this] {
+                FWordModel->Append(FWords.Count() - FWordModel->Count());
+            }))
+            FWords.Truncate(FWordModel->Count()); // the list keeps what it held
         return;
     }
-}
-
-void TForm2::AddWords(const std::vector<AnsiString> &words)
-{
-    // The list is filled with its updates suspended and without a signal per item: a word
-    // file of 100,000 lines must not cost a layout and a repaint per line.
-    CheckListBox1->setUpdatesEnabled(false);
-    const int first = CheckListBox1->count();
-    QStringList labels;
-    labels.reserve(static_cast<qsizetype>(words.size()));
-    for (const AnsiString &word : words)
-        labels.append(ToQString(word));
-    CheckListBox1->addItems(labels); // the view learns of all new rows in one insertion
-    {
-        // The new rows are not drawn yet, so their set-up needs no change signal each.
-        const QSignalBlocker blocker(CheckListBox1->model());
-        for (int i = first; i < CheckListBox1->count(); ++i) {
-            QListWidgetItem *item = CheckListBox1->item(i);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
-    }
-    // The bytes are kept: decoding loses those the code page does not define.
-    FWords.insert(FWords.end(), words.begin(), words.end());
-    CheckListBox1->setUpdatesEnabled(true);
 }
 
 std::vector<AnsiString> TForm2::TickedWords() const
 {
     std::vector<AnsiString> ticked;
-    for (int i = 0; i < CheckListBox1->count(); ++i) {
-        if (CheckListBox1->item(i)->checkState() == Qt::Checked)
-            ticked.push_back(FWords.at(static_cast<size_t>(i)));
+    for (int i = 0; i < FWordModel->Count(); ++i) {
+        if (FWordModel->IsChecked(i))
+            ticked.emplace_back(FWords.Word(i));
     }
     return ticked;
 }
@@ -162,28 +146,31 @@ std::vector<AnsiString> TForm2::TickedWords() const
 
 void TForm2::Button1Click()
 {
-    RunReported(FNotices, checkertexts::kClearFailed, [this] { FView->ClearViewText(); });
+    RunReported(FNotices, checkertexts::kClearFailed, [this] { View().ClearViewText(); });
 }
 
 void TForm2::Button2Click()
 {
     RunReported(FNotices, checkertexts::kPasteFailed, [this] {
-        FView->SelectAllText();
-        FView->SetSelectionStyle({});
-        FView->SetSelectionColor(clBlack);
+        RichView &view = View();
+        view.SelectAllText();
+        view.SetSelectionStyle({});
+        view.SetSelectionColor(clBlack);
         QString text = QApplication::clipboard()->text();
         const qsizetype nul = text.indexOf(QChar(0));
         if (nul >= 0)
             text.truncate(nul);
-        FView->ReplaceViewText(text);
+        view.ReplaceViewText(text);
     });
 }
 
 void TForm2::Button3Click()
 {
     RunReported(FNotices, checkertexts::kJudgeFailed, [this] {
-        const AnsiString &text = FView->ReadViewText();
-        FView->ApplyMarks(FindCharacterMarks(text, TickedWords()));
+        RichView &view = View();
+        const AnsiString &text = view.ReadViewText();
+        const std::vector<AnsiString> words = TickedWords();
+        view.ApplyMarks(FindCharacterMarks(text, words), words);
     });
 }
 

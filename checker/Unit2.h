@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QWidget>
@@ -10,7 +9,9 @@
 
 #include "checker/richedit.h"
 #include "checker/richview.h"
+#include "checker/wordlist.h"
 #include "platform/ansistring.h"
+#include "platform/checklistbox.h"
 #include "platform/notifier.h"
 #include "platform/outerboundswindow.h"
 #include "settings/settingswindow.h"
@@ -33,19 +34,45 @@ public:
     void FormClose();
 
     // The word list's words as bytes, in list order, and those whose box is ticked.
-    int WordCount() const { return static_cast<int>(FWords.size()); }
-    const AnsiString &Word(int index) const { return FWords.at(static_cast<size_t>(index)); }
+    int WordCount() const { return FWords.Count(); }
+    AnsiString Word(int index) const { return AnsiString(FWords.Word(index)); }
     std::vector<AnsiString> TickedWords() const;
 
-    RichView &View() { return *FView; }
+    RichView &View()
+    {
+        EnsureControls();
+        return *FView;
+    }
+
+    // A control of this window. The window starts hidden, so its controls are built the
+    // first time it is shown or anything reaches for one of them.
+    template <typename T> class Control
+    {
+    public:
+        explicit Control(TForm2 &form) : form_(form) {}
+        T *get() const
+        {
+            form_.EnsureControls();
+            return control_;
+        }
+        T *operator->() const { return get(); }
+        operator T *() const { return get(); }
+
+    private:
+        friend class TForm2;
+        TForm2 &form_;
+        T *control_ = nullptr;
+    };
 
     // Controls, named as designed.
-    QListWidget *CheckListBox1;
-    TRichEdit *RichEdit1;
-    QPushButton *Button1;
-    QPushButton *Button2;
-    QPushButton *Button3;
-    QStatusBar *StatusBar1;
+    Control<TCheckListBox> CheckListBox1{*this};
+    Control<TRichEdit> RichEdit1{*this};
+    Control<QPushButton> Button1{*this};
+    Control<QPushButton> Button2{*this};
+    Control<QPushButton> Button3{*this};
+    Control<QStatusBar> StatusBar1{*this};
+
+    void setVisible(bool visible) override;
 
     // The window as the settings see it: outer bounds, through OuterBoundsWindow.
 
@@ -56,17 +83,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void EnsureControls();
     void CreateControls();
-    void CreateWordList();
     void SetTabOrder();
     void FormCreate();
     void LoadWords();
-    void AddWords(const std::vector<AnsiString> &words);
 
     AnsiString FLibraryDir;
     AnsiString FSettingsDir;
     Notifier &FNotices;
     QCheckBox *FCheckBox2;
     std::unique_ptr<RichView> FView;
-    std::vector<AnsiString> FWords;
+    WordList FWords;
+    CheckListModel *FWordModel; // the words' tick states, kept before any control exists
+    bool FControlsBuilt = false;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <vector>
 
 #include "platform/codepage.h"
 
@@ -31,12 +31,16 @@ UpperKeys BuildUpperKeys()
 {
     UpperKeys keys;
     keys.pair.assign(size_t{1} << 16, 0);
-    std::map<AnsiString, uint32_t> interned;
+    // Each distinct upper case gets its key the first time it is met: one-byte results
+    // are filed at their byte, two-byte ones after the 256 of those.
+    std::vector<uint32_t> interned(256 + (size_t{1} << 16), 0);
     const auto keyOf = [&](const AnsiString &ch) {
-        const auto [it, added] = interned.try_emplace(UpperCaseCharCp932(ch), keys.count);
-        if (added)
-            ++keys.count;
-        return it->second;
+        const AnsiString upper = UpperCaseCharCp932(ch);
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(upper[i]); };
+        const size_t slot = upper.size() == 1 ? byte(0) : 256 + ((byte(0) << 8) | byte(1));
+        if (interned[slot] == 0)
+            interned[slot] = keys.count++;
+        return interned[slot];
     };
     for (int b = 0; b < 256; ++b)
         keys.oneByte[b] = keyOf(AnsiString(1, static_cast<char>(b)));
@@ -119,21 +123,24 @@ ByteKind ByteKindAt(std::string_view s, int position)
     return IsLeadByte(static_cast<unsigned char>(s[p])) ? ByteKind::Lead : ByteKind::Single;
 }
 
-CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiString> &words)
-{
-    CharacterMarks marks;
-    if (text.empty() || words.empty())
-        return marks;
-    const UpperKeys &keys = Keys();
+namespace {
 
-    // Only the keys some word character asks for get a slot; a character repeated among
-    // the words asks once.
+// The word characters of `words` in walk order, and the slot of every key one of them asks
+// for; a character repeated among the words asks once.
+struct WalkKeys
+{
     std::vector<WordChar> wordChars;
-    std::vector<int> slotOf(keys.count, kNoSlot);
-    int slots = 0;
+    std::vector<int> slotOf;
+    int slotCount = 0;
+};
+
+WalkKeys WordKeys(const UpperKeys &keys, const std::vector<AnsiString> &words)
+{
+    WalkKeys walk;
+    walk.slotOf.assign(keys.count, kNoSlot);
     const auto want = [&](uint32_t key) {
-        if (slotOf[key] == kNoSlot)
-            slotOf[key] = slots++;
+        if (walk.slotOf[key] == kNoSlot)
+            walk.slotOf[key] = walk.slotCount++;
     };
     for (const AnsiString &word : words) {
         ForEachCharacter(word, [&](CharAt ch, bool) {
@@ -141,16 +148,34 @@ CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiS
             if (wc.hasOneByteKey)
                 want(wc.oneByteKey);
             want(wc.upperKey);
-            wordChars.push_back(wc);
+            walk.wordChars.push_back(wc);
         });
     }
-    if (wordChars.empty())
+    return walk;
+}
+
+bool Matches(const WalkKeys &walk, const WordChar &wc, int slot)
+{
+    return slot == walk.slotOf[wc.upperKey] ||
+           (wc.hasOneByteKey && slot == walk.slotOf[wc.oneByteKey]);
+}
+
+} // namespace
+
+CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiString> &words)
+{
+    CharacterMarks marks;
+    if (text.empty() || words.empty())
+        return marks;
+    const UpperKeys &keys = Keys();
+    const WalkKeys walk = WordKeys(keys, words);
+    if (walk.wordChars.empty())
         return marks;
 
     // One pass over the text: the marked offsets, and per slot its last match.
-    std::vector<int32_t> lastOf(static_cast<size_t>(slots), -1);
+    std::vector<int32_t> lastOf(static_cast<size_t>(walk.slotCount), -1);
     ForEachCharacter(text, [&](CharAt ch, bool lead) {
-        const int slot = slotOf[TextKey(keys, text, ch, lead)];
+        const int slot = walk.slotOf[TextKey(keys, text, ch, lead)];
         if (slot == kNoSlot)
             return;
         const auto offset = static_cast<int32_t>(ch.offset);
@@ -159,14 +184,36 @@ CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiS
     });
 
     // The walk ends with the last word character that matched anything, at its last match.
-    for (auto wc = wordChars.rbegin(); wc != wordChars.rend(); ++wc) {
-        int32_t last = lastOf[static_cast<size_t>(slotOf[wc->upperKey])];
+    for (auto wc = walk.wordChars.rbegin(); wc != walk.wordChars.rend(); ++wc) {
+        int32_t last = lastOf[static_cast<size_t>(walk.slotOf[wc->upperKey])];
         if (wc->hasOneByteKey)
-            last = std::max(last, lastOf[static_cast<size_t>(slotOf[wc->oneByteKey])]);
+            last = std::max(last, lastOf[static_cast<size_t>(walk.slotOf[wc->oneByteKey])]);
         if (last >= 0) {
             marks.last = CharacterMark{last, 1};
             break;
         }
     }
     return marks;
+}
+
+void WalkMarksBackward(std::string_view text, const std::vector<AnsiString> &words,
+                       const std::function<bool(int32_t offset)> &visit)
+{
+    if (text.empty() || words.empty())
+        return;
+    const UpperKeys &keys = Keys();
+    const WalkKeys walk = WordKeys(keys, words);
+    // Every text character some word character matches, with its slot, by ascending offset.
+    std::vector<std::pair<int32_t, int>> matched;
+    ForEachCharacter(text, [&](CharAt ch, bool lead) {
+        const int slot = walk.slotOf[TextKey(keys, text, ch, lead)];
+        if (slot != kNoSlot)
+            matched.emplace_back(static_cast<int32_t>(ch.offset), slot);
+    });
+    for (auto wc = walk.wordChars.rbegin(); wc != walk.wordChars.rend(); ++wc) {
+        for (auto m = matched.rbegin(); m != matched.rend(); ++m) {
+            if (Matches(walk, *wc, m->second) && !visit(m->first))
+                return;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -43,3 +44,8 @@ struct CharacterMarks
 // starts a two-byte character (or is a lead byte ending the text) matches when both
 // characters upper-case to the same bytes.
 CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiString> &words);
+
+// The marks of that walk in reverse order, from its last: visit(offset) for each, repeats
+// included, until visit returns false or the walk's start is reached.
+void WalkMarksBackward(std::string_view text, const std::vector<AnsiString> &words,
+                       const std::function<bool(int32_t offset)> &visit);

@@ -12,7 +12,14 @@ TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
     setTabChangesFocus(true);
     // After a judge the last mark stays selected, yet shows bold red while unfocused.
     HideSelectionWhileUnfocused(this);
+    // Laid out without shaping, which draws the same pixels for the pasted texts and AAs
+    // at the window font (a test holds the two side by side) and costs far less layout.
+    QFont unshaped = font();
+    unshaped.setStyleStrategy(
+        QFont::StyleStrategy(unshaped.styleStrategy() | QFont::PreferNoShaping));
+    setFont(unshaped);
 }
+
 
 bool TRichEdit::canInsertFromMimeData(const QMimeData *source) const
 {

@@ -1,5 +1,6 @@
 #include "checker/richview.h"
 
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -140,7 +141,7 @@ void RichView::ReplaceViewText(const QString &wanted)
     edit_->setPlainText(wanted);
 }
 
-void RichView::ApplyMarks(const CharacterMarks &marks)
+void RichView::ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiString> &words)
 {
     SelectAllText();
     const ViewText &text = Current();
@@ -160,25 +161,23 @@ void RichView::ApplyMarks(const CharacterMarks &marks)
     formatting_ = true;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
     QTextCharFormat regular = StyleFormat({});
     regular.merge(ColourFormat(clBlack));
-    cursor.mergeCharFormat(regular);
-    if (document->isEmpty())
-        edit_->mergeCurrentCharFormat(regular); // with nothing selected the caret takes it
     QTextCharFormat bold = StyleFormat(FontStyle::Bold);
     bold.merge(ColourFormat(clRed));
+    if (document->isEmpty())
+        edit_->mergeCurrentCharFormat(regular); // with nothing selected the caret takes it
+    // The reset and the marks set the same properties, so the reset followed by the marks
+    // leaves each position as one merge of its own final format does: the text is walked
+    // once, in runs that are all marked or all not.
     for (size_t p = 0; p < marked.size();) {
-        if (!marked[p]) {
-            ++p;
-            continue;
-        }
+        const unsigned char kind = marked[p];
         const size_t runStart = p;
-        while (p < marked.size() && marked[p])
+        while (p < marked.size() && marked[p] == kind)
             ++p;
         cursor.setPosition(static_cast<int>(runStart));
         cursor.setPosition(static_cast<int>(p), QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(bold);
+        cursor.mergeCharFormat(kind ? bold : regular);
     }
     cursor.endEditBlock();
     formatting_ = false;
@@ -186,6 +185,96 @@ void RichView::ApplyMarks(const CharacterMarks &marks)
 
     if (!marks.last)
         return;
-    SetSelectionStart(marks.last->Offset);
-    SetSelectionLength(marks.last->Length);
+    ScrollAsTheWalkDoes(words);
+}
+
+namespace {
+
+// The scroll positions along one axis that a run of "scroll until the caret shows" steps
+// can still end in, read from the last step backwards: each step clamps the position into
+// an interval, so the run clamps into the overlap of theirs, until two do not overlap and
+// the run ends in one position whatever came before it.
+class ClampRun
+{
+public:
+    // A step that clamps into [lo, hi], taken before every step seen so far.
+    void Before(int lo, int hi)
+    {
+        same_ = (seen_ && lo == lastLo_ && hi == lastHi_) ? same_ + 1 : 0;
+        lastLo_ = lo;
+        lastHi_ = hi;
+        if (lo > hi) {
+            undecidable_ = true; // a caret larger than the view: no interval to go by
+            return;
+        }
+        if (!seen_) {
+            lo_ = lo;
+            hi_ = hi;
+            seen_ = true;
+        } else if (hi < lo_ || lo > hi_) {
+            settled_ = true;
+        } else {
+            lo_ = std::max(lo_, lo);
+            hi_ = std::min(hi_, hi);
+        }
+    }
+    bool Settled() const { return settled_ && !undecidable_; }
+    // The last steps all clamped into one interval (marks along one line, for the axis
+    // across it): more of them change nothing, from wherever the view stands.
+    bool Steady() const { return same_ >= kSteadySteps; }
+
+private:
+    static constexpr int kSteadySteps = 256;
+    int lastLo_ = 0;
+    int lastHi_ = 0;
+    int same_ = 0;
+    int lo_ = 0;
+    int hi_ = 0;
+    bool seen_ = false;
+    bool settled_ = false;
+    bool undecidable_ = false;
+};
+
+} // namespace
+
+void RichView::ScrollAsTheWalkDoes(const std::vector<AnsiString> &words)
+{
+    // Every mark of the walk moves the caret and scrolls it into view, so where the view
+    // ends depends on the marks before the last one too. Read backwards, the walk stops
+    // mattering at the first mark after which the view ends in the same place whatever it
+    // showed before; the marks from there on are applied as the walk applies them. The
+    // intervals are widened by a margin, so a mark is never left out that could count.
+    // An axis along which the last marks all clamp into one interval (one long line holding
+    // them, say) is taken as decided too, and the marks read back are bounded: past that,
+    // applying the last ones from where the view stands ends where the whole walk does
+    // unless marks further back clamp that axis into other, overlapping intervals.
+    constexpr size_t kMostMarksReadBack = 4096;
+    constexpr int kMargin = 16;
+    constexpr int kCaretMargin = 5; // the text control's own widening of the caret
+    const QSize view = edit_->viewport()->size();
+    const QPoint scrolled(edit_->horizontalScrollBar()->value(),
+                          edit_->verticalScrollBar()->value());
+    ClampRun across;
+    ClampRun down;
+    std::vector<int32_t> tail; // the marks that decide, from the last one back
+    QTextCursor probe(edit_->document());
+    WalkMarksBackward(Current().bytes, words, [&](int32_t offset) {
+        tail.push_back(offset);
+        const int start = PositionOfByte(offset);
+        const int end = static_cast<size_t>(offset) < Current().positions.size() ? start + 1
+                                                                                 : EndPosition();
+        probe.setPosition(end);
+        const QRect caret = edit_->cursorRect(probe).translated(scrolled);
+        const int left = caret.left() - kCaretMargin;
+        const int right = caret.right() + 1 + kCaretMargin;
+        across.Before(right - view.width() - kMargin, left + kMargin);
+        down.Before(caret.bottom() + 1 - view.height() - kMargin, caret.top() + kMargin);
+        const bool decided = (across.Settled() || across.Steady()) &&
+                             (down.Settled() || down.Steady());
+        return !decided && tail.size() < kMostMarksReadBack;
+    });
+    for (auto mark = tail.rbegin(); mark != tail.rend(); ++mark) {
+        SetSelectionStart(*mark);
+        SetSelectionLength(1);
+    }
 }

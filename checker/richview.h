@@ -46,14 +46,16 @@ public:
     // Gives the view exactly what SelectAllText, SetSelectionStyle({}), SetSelectionColor(
     // clBlack) and then, per mark of the word-by-word walk in order, SetSelectionStart,
     // SetSelectionLength, SetSelectionStyle(Bold), SetSelectionColor(clRed) would give it,
-    // in one edit of the document without undo recording.
-    void ApplyMarks(const CharacterMarks &marks);
+    // in one edit of the document without undo recording. `marks` are those of the ticked
+    // `words` on ReadViewText(); the view ends scrolled as the mark-by-mark walk leaves it.
+    void ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiString> &words);
 
 private:
     const ViewText &Current();
     int PositionOfByte(int offset);
     int EndPosition() const;
     void MergeFormat(const QTextCharFormat &format);
+    void ScrollAsTheWalkDoes(const std::vector<AnsiString> &words);
     void OnContentsChange();
 
     QTextEdit *edit_;

@@ -3,6 +3,7 @@
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -38,9 +39,9 @@ private:
     int side_;
 };
 
-} // namespace
-
-void SetCheckListItemHeight(QListWidget *list, int height)
+// Every item `height` pixels high, whatever its font asks for, with each tick box drawn
+// whole inside its item: the style's box is scaled down where it would be taller.
+void SetItemHeight(QListView *list, int height)
 {
     list->setItemDelegate(new FixedHeightDelegate(height, list));
     list->setUniformItemSizes(true);
@@ -48,4 +49,85 @@ void SetCheckListItemHeight(QListWidget *list, int height)
     auto *style = new FittedTickBoxStyle(std::max(1, height - 2));
     style->setParent(list);
     list->setStyle(style);
+}
+
+} // namespace
+
+CheckListModel::CheckListModel(LabelOf labelOf, QObject *parent)
+    : QAbstractListModel(parent), labelOf_(std::move(labelOf))
+{
+}
+
+void CheckListModel::Append(int count)
+{
+    if (count <= 0)
+        return;
+    const int first = Count();
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    ticked_.resize(ticked_.size() + static_cast<size_t>(count), 0);
+    endInsertRows();
+}
+
+void CheckListModel::SetChecked(int row, bool checked)
+{
+    unsigned char &tick = ticked_.at(static_cast<size_t>(row));
+    if (tick == (checked ? 1 : 0))
+        return;
+    tick = checked ? 1 : 0;
+    const QModelIndex at = index(row);
+    emit dataChanged(at, at, {Qt::CheckStateRole});
+}
+
+int CheckListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Count();
+}
+
+QVariant CheckListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= Count())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return labelOf_(index.row());
+    case Qt::CheckStateRole:
+        return IsChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
+    }
+}
+
+bool CheckListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= Count())
+        return false;
+    // The delegate hands over the state it toggled to; no third state exists.
+    SetChecked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags CheckListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+           Qt::ItemNeverHasChildren;
+}
+
+TCheckListBox::TCheckListBox(CheckListModel *model, int itemHeight, QWidget *parent)
+    : QListView(parent), model_(model)
+{
+    SetItemHeight(this, itemHeight);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setModel(model_);
+}
+
+QString TCheckListBox::Text(int row) const
+{
+    return model_->data(model_->index(row), Qt::DisplayRole).toString();
+}
+
+QRect TCheckListBox::ItemRect(int row) const
+{
+    return visualRect(model_->index(row));
 }

@@ -62,7 +62,7 @@ struct Checker
     void Tick(const std::vector<int> &items, bool on = true)
     {
         for (int i : items)
-            form->CheckListBox1->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+            form->CheckListBox1->SetChecked(i, on);
     }
 
     // What the user types or pastes into the view itself, Unicode as it is.
@@ -170,10 +170,11 @@ TEST(CheckerWordList, DefaultWordThenEveryLineOfTheSearchFile)
         EXPECT_EQ(c.Words(), expected);
         ASSERT_EQ(c.form->CheckListBox1->count(), static_cast<int>(expected.size()));
         for (int i = 0; i < c.form->CheckListBox1->count(); ++i) {
-            const QListWidgetItem *item = c.form->CheckListBox1->item(i);
-            EXPECT_EQ(item->text(), ToQString(expected[static_cast<size_t>(i)]));
-            EXPECT_EQ(item->checkState(), Qt::Unchecked);
-            EXPECT_TRUE(item->flags().testFlag(Qt::ItemIsUserCheckable));
+            const QModelIndex item = c.form->CheckListBox1->model()->index(i, 0);
+            EXPECT_EQ(c.form->CheckListBox1->Text(i), ToQString(expected[static_cast<size_t>(i)]));
+            EXPECT_EQ(item.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+            EXPECT_FALSE(c.form->CheckListBox1->IsChecked(i));
+            EXPECT_TRUE(item.flags().testFlag(Qt::ItemIsUserCheckable));
         }
         EXPECT_TRUE(c.notices.notices.empty());
         EXPECT_TRUE(c.form->TickedWords().empty());
@@ -214,6 +215,67 @@ TEST(CheckerWordList, TickedWordsInListOrder)
     EXPECT_EQ(c.form->TickedWords(), std::vector<std::string>{"c"});
 }
 
+// A long list is only drawn where it is seen: ticks on rows never drawn, made with the
+// keys and the mouse as a user makes them, reach the judge, and the labels drawn after a
+// scroll are the words' own.
+TEST(CheckerWordList, TicksOnRowsNeverDrawnBeforeReachTheJudge)
+{
+    std::string file;
+    for (int i = 1; i < 2000; ++i)
+        file += "w" + std::to_string(i) + "\r\n";
+    file += "Z\r\n"; // row 2000, the last
+    Checker c(file);
+    c.form->show();
+    c.form->resize(409, 233);
+    TCheckListBox *list = c.form->CheckListBox1;
+    ASSERT_EQ(list->count(), 2001);
+    EXPECT_TRUE(list->ItemRect(2000).isEmpty() ||
+                !list->viewport()->rect().intersects(list->ItemRect(2000)))
+        << "the last row starts out of sight";
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home); // the first key gives the list its current row
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_EQ(list->currentIndex().row(), 2000);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(list->IsChecked(2000));
+    EXPECT_TRUE(list->viewport()->rect().contains(list->ItemRect(2000).center()))
+        << "End scrolls the last row into view";
+    EXPECT_EQ(list->Text(2000), U("Z"));
+
+    // Page Up from the end, then a click on the tick box of the row that lands on top.
+    QTest::keyClick(list, Qt::Key_PageUp);
+    const int row = list->indexAt(QPoint(5, 1)).row();
+    ASSERT_GT(row, 1900);
+    ASSERT_LT(row, 2000);
+    const QRect r = list->ItemRect(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(r.left() + r.height() / 2 + 2, r.center().y()));
+    EXPECT_TRUE(list->IsChecked(row));
+    EXPECT_EQ(list->Text(row), U(("w" + std::to_string(row)).c_str()));
+
+    // Home goes back to the first row, which was never ticked.
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_FALSE(list->IsChecked(0));
+    EXPECT_EQ(c.form->TickedWords(),
+              (std::vector<std::string>{"w" + std::to_string(row), "Z"}));
+
+    c.Paste(U("aZw9"));
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
+    std::set<int> expected = {1, 2};
+    for (char ch : std::to_string(row))
+        if (ch == '9')
+            expected.insert(3);
+    ExpectMarks(c, expected);
+
+    // The list's scroll bar reaches the end: every row has its place.
+    QScrollBar *bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(list->viewport()->rect().contains(list->ItemRect(2000).center()));
+}
+
 // --- the window as designed ---
 
 TEST(CheckerWindow, DesignedControlsCaptionAndFont)
@@ -233,7 +295,7 @@ TEST(CheckerWindow, DesignedControlsCaptionAndFont)
     EXPECT_EQ(f.RichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(f.StatusBar1->currentMessage().isEmpty());
     EXPECT_TRUE(f.StatusBar1->findChildren<QLabel *>().isEmpty());
-    EXPECT_EQ(f.CheckListBox1->visualItemRect(f.CheckListBox1->item(0)).height(), 12);
+    EXPECT_EQ(f.CheckListBox1->ItemRect(0).height(), 12);
 }
 
 TEST(CheckerWindow, DesignedPlacesAndEdgesOnResize)
@@ -352,7 +414,7 @@ TEST(CheckerWindow, TickBoxesAreDrawnWholeInsideTheirItems)
     const QImage image = c.form->CheckListBox1->viewport()->grab().toImage();
     for (int item : {0, 1}) {
         SCOPED_TRACE(item == 0 ? "ticked" : "unticked");
-        const QRect r = c.form->CheckListBox1->visualItemRect(c.form->CheckListBox1->item(item));
+        const QRect r = c.form->CheckListBox1->ItemRect(item);
         ASSERT_EQ(r.height(), 12);
         const QColor bg = image.pixelColor(r.right() - 1, r.top());
         // The box: what is drawn at the item's left end, before its text begins.
@@ -371,10 +433,10 @@ TEST(CheckerWindow, TickBoxesAreDrawnWholeInsideTheirItems)
         EXPECT_GE(Drawn(image, box.topRight(), box.bottomRight(), bg), 0.8) << "right edge";
     }
     // A click on the smaller box still ticks it.
-    const QRect r = c.form->CheckListBox1->visualItemRect(c.form->CheckListBox1->item(1));
+    const QRect r = c.form->CheckListBox1->ItemRect(1);
     QTest::mouseClick(c.form->CheckListBox1->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(r.left() + r.height() / 2 + 2, r.center().y()));
-    EXPECT_EQ(c.form->CheckListBox1->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(c.form->CheckListBox1->IsChecked(1), true);
 }
 
 TEST(CheckerWindow, NeverStaysOnTop)
@@ -466,7 +528,7 @@ TEST(CheckerClear, EmptiesTheViewAndKeepsTheTicks)
     QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     QTest::mouseClick(c.form->Button1, Qt::LeftButton);
     EXPECT_EQ(c.form->View().ReadViewText(), "");
-    EXPECT_EQ(c.form->CheckListBox1->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(c.form->CheckListBox1->IsChecked(0), true);
     QTest::mouseClick(c.form->Button3, Qt::LeftButton); // nothing left to mark
     EXPECT_EQ(c.Length(), 0);
 }
@@ -602,55 +664,90 @@ TEST(CheckerJudge, LastMarkScrolledIntoView)
     EXPECT_GT(c.form->RichEdit1->verticalScrollBar()->value(), 0);
 }
 
-// The fast judge against the operations applied one mark at a time, on random texts.
+// The fast judge against the operations applied one mark at a time, on random texts: the
+// same formats, the same selection and the same scroll positions. Long texts scroll both
+// ways, so every mark's scroll counts, not only the last one's.
 TEST(CheckerJudge, EqualsApplyingEveryMarkAsFourOperations)
 {
     const std::vector<QString> pieces = {U("ぴ"), U("け"), U("ら"), U("ア"),   U("a"),
                                          U("B"),  U("😀"),  U("한"), U("\r\n"), U("\n"),
                                          U(" "),  U("ｱ"),  U("ａ"), U("Ａ"),   U("?")};
+    struct Shape
+    {
+        const char *name;
+        int runs;
+        int maxPieces;
+        int lines; // 0: the pieces alone; else this many lines of up to maxPieces pieces
+    };
+    const std::vector<Shape> shapes = {{"short texts", 40, 30, 0}, {"long texts", 12, 60, 80}};
     std::mt19937 rng(932);
-    for (int run = 0; run < 40; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        QString text;
-        const int n = static_cast<int>(rng() % 30);
-        for (int i = 0; i < n; ++i)
-            text += pieces[rng() % pieces.size()];
-        Checker fast("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
-        Checker literal("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
-        for (int i = 0; i < fast.form->CheckListBox1->count(); ++i) {
-            if (rng() % 2) {
-                fast.Tick({i});
-                literal.Tick({i});
+    for (const Shape &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (int run = 0; run < shape.runs; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            QString text;
+            // Every third long text ticks "ａあ" alone, with its あ once near the top: the
+            // walk goes down through the many ａ and Ａ, then scrolls back up to the あ.
+            const bool backUp = shape.lines != 0 && run % 3 == 0;
+            if (backUp)
+                text += U("x\r\n x\r\n           あ\r\n");
+            const int lines = shape.lines == 0 ? 1 : shape.lines;
+            for (int line = 0; line < lines; ++line) {
+                const int n = static_cast<int>(rng() % static_cast<unsigned>(shape.maxPieces));
+                for (int i = 0; i < n; ++i)
+                    text += pieces[rng() % pieces.size()];
+                if (shape.lines != 0)
+                    text += U("\r\n");
             }
-        }
-        fast.Type(text);
-        literal.Type(text);
-        QTest::mouseClick(fast.form->Button3, Qt::LeftButton);
+            Checker fast("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
+            Checker literal("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
+            for (Checker *c : {&fast, &literal}) {
+                c->form->show();
+                c->form->resize(409, 233);
+            }
+            for (int i = 0; i < fast.form->CheckListBox1->count(); ++i) {
+                if (backUp ? i == 3 : rng() % 2 == 1) {
+                    fast.Tick({i});
+                    literal.Tick({i});
+                }
+            }
+            fast.Type(text);
+            literal.Type(text);
+            for (Checker *c : {&fast, &literal}) {
+                c->form->RichEdit1->verticalScrollBar()->setValue(0);
+                c->form->RichEdit1->horizontalScrollBar()->setValue(0);
+            }
+            QTest::mouseClick(fast.form->Button3, Qt::LeftButton);
 
-        RichView &view = literal.form->View();
-        const AnsiString bytes = view.ReadViewText();
-        view.SelectAllText();
-        view.SetSelectionStyle({});
-        view.SetSelectionColor(clBlack);
-        for (const CharacterMark &mark : literal::Marks(bytes, literal.form->TickedWords())) {
-            view.SetSelectionStart(mark.Offset);
-            view.SetSelectionLength(mark.Length);
-            view.SetSelectionStyle(FontStyle::Bold);
-            view.SetSelectionColor(clRed);
-        }
+            RichView &view = literal.form->View();
+            const AnsiString bytes = view.ReadViewText();
+            view.SelectAllText();
+            view.SetSelectionStyle({});
+            view.SetSelectionColor(clBlack);
+            for (const CharacterMark &mark : literal::Marks(bytes, literal.form->TickedWords())) {
+                view.SetSelectionStart(mark.Offset);
+                view.SetSelectionLength(mark.Length);
+                view.SetSelectionStyle(FontStyle::Bold);
+                view.SetSelectionColor(clRed);
+            }
 
-        ASSERT_EQ(fast.Length(), literal.Length());
-        for (int p = 0; p < fast.Length(); ++p) {
-            SCOPED_TRACE("position " + std::to_string(p));
-            if (IsSeparator(fast.Document(), p))
-                continue;
-            const QTextCharFormat a = FormatAt(fast.Document(), p);
-            const QTextCharFormat b = FormatAt(literal.Document(), p);
-            EXPECT_EQ(IsMarked(a), IsMarked(b));
-            EXPECT_EQ(IsRegularBlack(a), IsRegularBlack(b));
-            EXPECT_TRUE(IsMarked(a) || IsRegularBlack(a));
+            ASSERT_EQ(fast.Length(), literal.Length());
+            for (int p = 0; p < fast.Length(); ++p) {
+                SCOPED_TRACE("position " + std::to_string(p));
+                if (IsSeparator(fast.Document(), p))
+                    continue;
+                const QTextCharFormat a = FormatAt(fast.Document(), p);
+                const QTextCharFormat b = FormatAt(literal.Document(), p);
+                EXPECT_EQ(IsMarked(a), IsMarked(b));
+                EXPECT_EQ(IsRegularBlack(a), IsRegularBlack(b));
+                EXPECT_TRUE(IsMarked(a) || IsRegularBlack(a));
+            }
+            EXPECT_EQ(Selection(fast), Selection(literal));
+            EXPECT_EQ(fast.form->RichEdit1->verticalScrollBar()->value(),
+                      literal.form->RichEdit1->verticalScrollBar()->value());
+            EXPECT_EQ(fast.form->RichEdit1->horizontalScrollBar()->value(),
+                      literal.form->RichEdit1->horizontalScrollBar()->value());
         }
-        EXPECT_EQ(Selection(fast), Selection(literal));
     }
 }
 
@@ -785,7 +882,7 @@ TEST(CheckerClose, UnticksTheBoxHidesAndKeepsEverything)
     EXPECT_TRUE(c.form->isVisible());
     EXPECT_EQ(c.form->View().ReadViewText(), AnsiFromUtf8("aぴb"));
     ExpectMarks(c, {1});
-    EXPECT_EQ(c.form->CheckListBox1->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(c.form->CheckListBox1->IsChecked(0), true);
     c.form->setVisible(false);
     EXPECT_FALSE(c.form->isVisible());
 }
@@ -803,3 +900,69 @@ TEST(CheckerClose, WithoutABoxOnlyHides)
 }
 
 } // namespace
+
+namespace {
+
+// AA lines and Japanese text of the kinds pasted into the checker, with the letter pairs
+// and sequences that shaping would change if the font asked for it.
+QString ShapingCorpus()
+{
+    return U("（´・ω・｀）　(ﾟ∀ﾟ)　ヽ(`Д´)ﾉ　(*´∀｀)\n"
+             "　　∧＿∧\n　 （　´∀｀）\n　 （　　　　）\n　 ｜ ｜　|\n　 （_＿）＿）\n"
+             "ｷﾀ━━━━(ﾟ∀ﾟ)━━━━!!　＿|￣|○　┌─┬─┐│├┼┤└┴┘\n"
+             "名無しさん＠お腹いっぱい。 2024/06/05(水) ID:Qw3rTy >>42\n"
+             "ぴけらチェッカーで判定します。けらけら、ピケラ、ﾜﾛﾀwww\n"
+             "ＡＢＣａｂｃ１２３　ｱｲｳｴｵﾞﾟ　がぎぐげご　ゔ　ヴ　か゚　ㇰ\n"
+             "office fifty ffl AV To WA Ta Ty -- ... ''\"\" <=> != ->\n"
+             "e\u0301 a\u0308 n\u0303 ☆★○●◎◇◆□■△▲▽▼※〒→←↑↓〓\n"
+             "彡　ﾐ　ヾ　〃　♪　∵∴∽≒≡∫∮√⊥∠∟⊿\n");
+}
+
+// The view's pixels with the text regular, then with every third character bold red.
+std::vector<QImage> PaintCorpus(QFont::StyleStrategy strategy)
+{
+    Checker c;
+    c.form->show();
+    c.form->resize(900, 400);
+    QFont font = c.form->RichEdit1->font();
+    font.setStyleStrategy(strategy);
+    c.form->RichEdit1->setFont(font);
+    c.Type(ShapingCorpus());
+    std::vector<QImage> shots;
+    shots.push_back(c.form->RichEdit1->viewport()->grab().toImage());
+    QTextCursor cursor(&c.Document());
+    for (int p = 0; p + 1 < c.Length(); p += 3) {
+        cursor.setPosition(p);
+        cursor.setPosition(p + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat marked = StyleFormat(FontStyle::Bold);
+        marked.merge(ColourFormat(clRed));
+        cursor.mergeCharFormat(marked);
+    }
+    shots.push_back(c.form->RichEdit1->viewport()->grab().toImage());
+    return shots;
+}
+
+} // namespace
+
+// The view lays its text out without shaping: that must draw every pixel as shaping would.
+TEST(CheckerView, UnshapedTextPaintsAsShapedText)
+{
+    EXPECT_TRUE(TRichEdit().font().styleStrategy() & QFont::PreferNoShaping);
+    const std::vector<QImage> shaped = PaintCorpus(QFont::PreferDefault);
+    const std::vector<QImage> unshaped = PaintCorpus(QFont::PreferNoShaping);
+    ASSERT_EQ(shaped.size(), unshaped.size());
+    for (size_t i = 0; i < shaped.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "regular" : "marked");
+        ASSERT_EQ(shaped[i].size(), unshaped[i].size());
+        int differing = 0;
+        int inked = 0;
+        const QColor paper = shaped[i].pixelColor(shaped[i].width() - 1, shaped[i].height() - 1);
+        for (int y = 0; y < shaped[i].height(); ++y)
+            for (int x = 0; x < shaped[i].width(); ++x) {
+                differing += shaped[i].pixel(x, y) != unshaped[i].pixel(x, y) ? 1 : 0;
+                inked += shaped[i].pixelColor(x, y) != paper ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 5000) << "the corpus was drawn";
+    }
+}

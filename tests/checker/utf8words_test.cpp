@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QListWidget>
+#include <QAbstractItemModel>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -27,18 +27,18 @@ TEST(Utf8WordList, WordsShowAsWrittenAndMarkTheirCharacters)
     QCheckBox checkBox2;
     TForm2 form(dir.Dir(), notices, &checkBox2);
     form.show();
-    QListWidget *list = form.CheckListBox1;
+    TCheckListBox *list = form.CheckListBox1;
     ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("ぴけら"));
-    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("～ﾉ"));
-    EXPECT_EQ(list->item(2)->text(), QString::fromUtf8("けら"));
-    EXPECT_EQ(list->item(3)->text(), QString::fromUtf8("&#x1F600;"));
+    EXPECT_EQ(list->Text(0), QString::fromUtf8("ぴけら"));
+    EXPECT_EQ(list->Text(1), QString::fromUtf8("～ﾉ"));
+    EXPECT_EQ(list->Text(2), QString::fromUtf8("けら"));
+    EXPECT_EQ(list->Text(3), QString::fromUtf8("&#x1F600;"));
     EXPECT_TRUE(notices.notices.empty());
 
     list->setFocus();
-    list->setCurrentRow(2);
+    list->setCurrentIndex(list->model()->index(2, 0));
     QTest::keyClick(list, Qt::Key_Space);
-    ASSERT_EQ(list->item(2)->checkState(), Qt::Checked);
+    ASSERT_TRUE(list->IsChecked(2));
 
     QApplication::clipboard()->setText(QString::fromUtf8("ぴけらー"));
     QTest::mouseClick(form.Button2, Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -92,8 +93,25 @@ TEST(FindCharacterMarks, EqualsTheLiteralAlgorithmOnRandomBytes)
             for (const AnsiString &word : words)
                 trace += "| word " + Hex(word);
             SCOPED_TRACE(trace);
-            ASSERT_EQ(FindCharacterMarks(text, words),
-                      literal::FinalState(literal::Marks(text, words)));
+            const std::vector<CharacterMark> walk = literal::Marks(text, words);
+            ASSERT_EQ(FindCharacterMarks(text, words), literal::FinalState(walk));
+            // The walk read backwards, whole and stopped half way.
+            std::vector<int32_t> expected;
+            for (auto m = walk.rbegin(); m != walk.rend(); ++m)
+                expected.push_back(m->Offset);
+            std::vector<int32_t> backwards;
+            WalkMarksBackward(text, words, [&](int32_t offset) {
+                backwards.push_back(offset);
+                return true;
+            });
+            ASSERT_EQ(backwards, expected);
+            const size_t half = expected.size() / 2;
+            std::vector<int32_t> stopped;
+            WalkMarksBackward(text, words, [&](int32_t offset) {
+                stopped.push_back(offset);
+                return stopped.size() <= half;
+            });
+            ASSERT_EQ(stopped.size(), std::min(expected.size(), half + 1));
         }
     }
 }
