@@ -14,18 +14,29 @@ xsession_start() {
     return 1
   fi
   export DISPLAY=":$n"
-  openbox >/dev/null 2>&1 &
-  XSESSION_WM=$!
-  # The window manager is ready once it announces itself on the root window.
-  local ready=""
-  for _ in $(seq 300); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      ready=1
-      break
-    fi
-    sleep 0.1
+  # The window manager is ready once it announces itself on the root window. Should it
+  # die or stay silent (seen once on a busy machine), it is started once more, and what it
+  # said is shown.
+  XSESSION_WM_LOG=$(mktemp)
+  local ready="" attempt
+  for attempt in 1 2; do
+    openbox >"$XSESSION_WM_LOG" 2>&1 &
+    XSESSION_WM=$!
+    for _ in $(seq 200); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        ready=1
+        break 2
+      fi
+      kill -0 "$XSESSION_WM" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "xsession: the window manager did not come up on $DISPLAY (attempt $attempt):" >&2
+    sed 's/^/  openbox: /' "$XSESSION_WM_LOG" >&2
+    kill "$XSESSION_WM" 2>/dev/null || true
+    wait "$XSESSION_WM" 2>/dev/null || true
   done
-  [ -n "$ready" ] || echo "xsession: the window manager did not come up on $DISPLAY" >&2
+  rm -f "$XSESSION_WM_LOG"
+  [ -n "$ready" ] || echo "xsession: no window manager on $DISPLAY" >&2
   trap xsession_stop EXIT
 }
 
