@@ -8,20 +8,6 @@ xsession_start
 sep=$(printf -- '-%.0s' $(seq 38))
 cp932 "$ZDIR/zubrik.txt" "A>>\r\n$sep\r\nB>>\r\n"
 
-# The main window's outer bounds as the X server and the window manager report them:
-# "left top width height".
-outer_bounds() {
-  local info extents l r t b
-  info=$(xwininfo -id "$ZWID")
-  extents=$(xprop -id "$ZWID" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  read -r l r t b <<<"$extents"
-  local x y w h
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  w=$(sed -n 's/.*Width: *//p' <<<"$info")
-  h=$(sed -n 's/.*Height: *//p' <<<"$info")
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
 saved() { # saved <section> <key>
   awk -v s="[$1]" -v k="$2" 'BEGIN{RS="\r\n"} /^\[/{in_s=($0==s)} in_s && index($0, k"=")==1 {print substr($0, length(k)+2)}' \
     "$ZDIR/Zubrik.ini"

@@ -51,6 +51,20 @@ framed() {
   xprop -id "$ZWID" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
 }
 
+# The main window's outer bounds as the X server and the window manager report them:
+# "left top width height".
+outer_bounds() {
+  local info extents l r t b
+  info=$(xwininfo -id "$ZWID")
+  extents=$(xprop -id "$ZWID" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r l r t b <<<"$extents"
+  local x y w h
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/.*Width: *//p' <<<"$info")
+  h=$(sed -n 's/.*Height: *//p' <<<"$info")
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
 # stop: closes the main window the normal way and waits for the program to end.
 stop() {
   wmctrl -ic "$ZWID"

@@ -33,12 +33,7 @@ eventually framed
 check "Qt's X11 plugin is the one loaded" test "$(plugin_of "$ZPID")" = "platforms/libqxcb.so "
 above() { xprop -id "$ZWID" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 check "stay-on-top works" eventually above
-where() {
-  local x extents
-  x=$(xwininfo -id "$ZWID" | sed -n 's/.*Absolute upper-left X: *//p')
-  extents=$(xprop -id "$ZWID" _NET_FRAME_EXTENTS | sed 's/.*= //')
-  [ $((x - ${extents%%,*})) -eq 99 ]
-}
+where() { [ "$(outer_bounds | cut -d' ' -f1)" -eq 99 ]; }
 check "the saved left edge is where the frame is" eventually where
 stop
 check "the settings come back unchanged" cmp -s "$ZDIR/Zubrik.ini" "$ZDIR/saved.ini"

@@ -85,13 +85,8 @@ cp "$ini" "$scratch/mine.ini"
 run_as_nobody
 above() { xprop -id "$ZWID" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 check "the second run restored stay-on-top from the config folder" eventually above
-# The frame's left edge: the client's absolute X less the frame's left extent.
-where() {
-  local x extents
-  x=$(xwininfo -id "$ZWID" | sed -n 's/.*Absolute upper-left X: *//p')
-  extents=$(xprop -id "$ZWID" _NET_FRAME_EXTENTS | sed 's/.*= //')
-  [ $((x - ${extents%%,*})) -eq 99 ]
-}
+# The frame's left edge.
+where() { [ "$(outer_bounds | cut -d' ' -f1)" -eq 99 ]; }
 check "and the saved left edge" eventually where
 check "the second run ends by itself: no failure box" stop_cleanly
 check "a run that changes nothing writes the same settings back" cmp -s "$ini" "$scratch/mine.ini"
