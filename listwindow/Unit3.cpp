@@ -79,6 +79,9 @@ void TForm3::CreateControls()
 
     setTabOrder(Edit1, ListView1);
     setTabOrder(ListView1, Memo1);
+    // The filter line holds the focus from the start, so that keys which reach the window
+    // before the window manager has activated it are typed into the filter, not dropped.
+    Edit1->setFocus();
 
     connect(Edit1, &QLineEdit::textChanged, this, &TForm3::ApplyFilter);
     connect(ListView1->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -16,6 +16,10 @@ list_id() { xdotool search --onlyvisible --name '^AA一覧$' 2>/dev/null | head 
 shown() { [ -n "$(list_id)" ]; }
 check "Ctrl+L shows the list window" eventually shown
 lid=$(list_id)
+# Keys are sent to the window: wait until it has the input focus, or a loaded machine
+# may deliver the filter before the window manager has activated the list.
+list_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$lid" ]; }
+eventually list_focused || xdotool windowactivate --sync "$lid"
 check "its caption is exactly AA一覧" \
   test "$(xprop -id "$lid" _NET_WM_NAME)" = '_NET_WM_NAME(UTF8_STRING) = "AA一覧"'
 xdotool type --window "$lid" --delay 50 "FIND"
@@ -35,6 +39,7 @@ clip_is() {
 }
 cp932 "$ZDIR/expected" "　　\r\n　find me>>12です\r\n"
 check "the clipboard holds the chosen AA with the number typed before" eventually clip_is
+clip_is || { echo "the clipboard holds:"; xclip -o -selection clipboard 2>/dev/null | od -c | head -n 8; }
 stop
 check "the list's bounds are saved in their own section" \
   grep -q $'^\\[list\\]\r$' "$ZDIR/Zubrik.ini"

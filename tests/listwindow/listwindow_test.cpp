@@ -294,4 +294,21 @@ TEST_F(ListWindow, ShowingItChoosesTheAAOnDisplay)
     EXPECT_EQ(form->Memo1->toPlainText(), "AA 3");
 }
 
+// Keys that reach the window before it has been activated (a window manager still busy
+// framing it) are typed into the filter, not dropped by the window itself.
+TEST_F(ListWindow, KeysBeforeActivationGoToTheFilter)
+{
+    dir.Write("zubrik.txt", Library());
+    pager.count = 5;
+    form = std::make_unique<TForm3>(dir.Dir(), pager, notices);
+    form->show();
+    ASSERT_FALSE(form->isActiveWindow());
+    for (const char c : {'h', 'e', 'l'})
+        QTest::keyClick(form->windowHandle(), c);
+    EXPECT_EQ(form->Edit1->text(), "hel");
+    EXPECT_EQ(RowAAs(), std::vector<int>{1});
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(pager.shown, std::vector<int>{1});
+}
+
 } // namespace
