@@ -19,8 +19,8 @@ on_screen() { # the whole title bar row on the 1024 x 768 screen, the window no 
     [ $((top + height)) -le 768 ] && [ "$width" -ge 120 ] && [ "$height" -ge 60 ]
 }
 usable() { # the keyboard still drives the window: a copy of AA 0 with a number
-  xdotool type --window "$ZWID" --delay 50 "7"
-  xdotool key --window "$ZWID" --delay 50 Tab space
+  keys_in "$ZWID" type --delay 50 "7"
+  keys_in "$ZWID" key --delay 50 Tab space
   clip() { [ "$(timeout 10 xclip -o -selection clipboard 2>/dev/null)" = "$(printf 'A>>7\r\n')" ]; }
   eventually clip
 }

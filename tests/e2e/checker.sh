@@ -10,7 +10,7 @@ cp932 "$ZDIR/zubrik.txt" "A>>\r\n$sep\r\nB\r\n"
 
 start
 # From field 1: Tab to ClipBoard, to the stay-on-top box (tick it), to the checker box.
-xdotool key --window "$ZWID" --delay 50 Tab Tab space Tab space
+keys_in "$ZWID" key --delay 50 Tab Tab space Tab space
 checker_id() { xdotool search --onlyvisible --name '^ぴけらチェッカー$' 2>/dev/null | head -n 1; }
 shown() { [ -n "$(checker_id)" ]; }
 check "the checker window is shown" eventually shown

@@ -24,8 +24,8 @@ clip_is() {
     cmp -s "$ZDIR/clip" "$ZDIR/expected"
 }
 copy_reply() { # field 1 has the focus at start: type a number, Tab to ClipBoard, press it
-  xdotool type --window "$ZWID" --delay 50 "12"
-  xdotool key --window "$ZWID" --delay 50 Tab space
+  keys_in "$ZWID" type --delay 50 "12"
+  keys_in "$ZWID" key --delay 50 Tab space
   eventually clip_is
 }
 

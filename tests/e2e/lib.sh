@@ -46,6 +46,30 @@ start() {
   fi
 }
 
+# focused <window>: the window holds the X input focus.
+focused() {
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+# keys_in <window> key|type <xdotool arguments...>: once the window holds the input focus,
+# sends the keys through the server's test keyboard, as a real keyboard would. Given
+# --window, xdotool chooses key event by key event between that keyboard and a synthetic
+# event, by where the focus is; a key that moves the focus (Ctrl+L opening the list) then
+# has its press sent one way and its release the other, and the server keeps Ctrl held
+# for every key after it.
+keys_in() {
+  local wid=$1
+  shift
+  if ! eventually focused "$wid"; then
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    if ! eventually focused "$wid"; then
+      echo "FAILED: window $wid never got the input focus" >&2
+      return 1
+    fi
+  fi
+  xdotool "$@"
+}
+
 # The window manager has put its frame around the window.
 framed() {
   xprop -id "$ZWID" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='

@@ -10,7 +10,7 @@ bash "$here/../../samples/place.sh" "$ZDIR" >/dev/null
 xsession_start
 
 start
-xdotool type --window "$ZWID" --delay 50 "123"
+keys_in "$ZWID" type --delay 50 "123"
 sleep 1 # let the last paint land before the picture
 import -window "$ZWID" -frame "$shots/zubrik-main.png"
 
@@ -19,7 +19,7 @@ printf 'おつかれさまです。ぴけらさん、またあとで。\nabc と
   xclip -selection clipboard -loops 1 &
 clip_pid=$!
 # From field 1: Tab past ClipBoard and stay-on-top to the checker box, and tick it.
-xdotool key --window "$ZWID" --delay 50 Tab Tab Tab space
+keys_in "$ZWID" key --delay 50 Tab Tab Tab space
 checker_id() { xdotool search --onlyvisible --name '^ぴけらチェッカー$' 2>/dev/null | head -n 1; }
 shown() { [ -n "$(checker_id)" ]; }
 eventually shown

@@ -21,8 +21,8 @@ check "a run that changes nothing writes back the same file" cmp -s "$ZDIR/first
 
 start
 # Field 1 has the focus at start: type a number, Tab to ClipBoard, press it.
-xdotool type --window "$ZWID" --delay 50 "12"
-xdotool key --window "$ZWID" --delay 50 Tab space
+keys_in "$ZWID" type --delay 50 "12"
+keys_in "$ZWID" key --delay 50 Tab space
 clip_is() {
   xclip -o -selection clipboard 2>/dev/null | iconv -f UTF-8 -t CP932 >"$ZDIR/clip" 2>/dev/null &&
     cmp -s "$ZDIR/clip" "$ZDIR/expected"
@@ -30,16 +30,16 @@ clip_is() {
 cp932 "$ZDIR/expected" "ぴけら>>12です\r\n～\r\n"
 check "the clipboard holds the AA with the number, CR LF after each line" eventually clip_is
 # Tab on to the stay-on-top box and tick it with Space.
-xdotool key --window "$ZWID" --delay 50 Tab space
+keys_in "$ZWID" key --delay 50 Tab space
 above() { xprop -id "$ZWID" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 check "ticking the box puts the window on top" eventually above
 geometry_before=$(xwininfo -id "$ZWID" | grep -E 'Absolute|Width|Height')
-xdotool key --window "$ZWID" --delay 50 space
+keys_in "$ZWID" key --delay 50 space
 not_above() { ! above; }
 check "unticking takes it out of the band" eventually not_above
 check "the window kept its place and size" \
   test "$geometry_before" = "$(xwininfo -id "$ZWID" | grep -E 'Absolute|Width|Height')"
-xdotool key --window "$ZWID" --delay 50 space
+keys_in "$ZWID" key --delay 50 space
 eventually above
 stop
 check "stay-on-top saved" grep -q $'^StayOnTop=1\r$' "$ZDIR/Zubrik.ini"

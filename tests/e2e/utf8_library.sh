@@ -9,8 +9,8 @@ printf '%b' "\xEF\xBB\xBFぴけら>>です\r\n〜\xF0\x9F\x98\x80\r\n$sep\r\nB>>
 printf '%b' "ぴけら\nです\n" >"$ZDIR/search.txt"
 
 start
-xdotool type --window "$ZWID" --delay 50 "12"
-xdotool key --window "$ZWID" --delay 50 Tab space
+keys_in "$ZWID" type --delay 50 "12"
+keys_in "$ZWID" key --delay 50 Tab space
 printf '%b' "ぴけら>>12です\r\n～&#x1F600;\r\n" >"$ZDIR/expected"
 clip_is() {
   xclip -o -selection clipboard >"$ZDIR/clip" 2>/dev/null && cmp -s "$ZDIR/clip" "$ZDIR/expected"

@@ -67,8 +67,8 @@ check "the first start placed the sample library" cmp -s "$data/zubrik.txt" "$pr
 check "and the sample word list" cmp -s "$data/search.txt" "$prefix/share/zubrik/search.txt"
 # The first sample AA has one anchor and field 1 the focus: a number and the copy show
 # that the library placed in the data folder is the one on display.
-xdotool type --window "$ZWID" --delay 50 "5"
-xdotool key --window "$ZWID" --delay 50 Tab space
+keys_in "$ZWID" type --delay 50 "5"
+keys_in "$ZWID" key --delay 50 Tab space
 first_line() { [ "$(xclip -o -selection clipboard 2>/dev/null | head -n 1 | tr -d '\r')" = ">>5" ]; }
 check "the placed library is the one shown" eventually first_line
 check "the first run ends by itself: no failure box" stop_cleanly
