@@ -75,6 +75,7 @@ ReadStatus ReadFileChunks(const AnsiString &path,
     // One buffer per thread, reused: it stays hot in the cache and costs no page faults.
     thread_local std::unique_ptr<char[]> buffer(new char[kChunkSize]);
     std::size_t delivered = 0;
+    const auto size = static_cast<std::size_t>(st.st_size);
     for (;;) {
         std::size_t want = kChunkSize;
         if (const std::optional<std::size_t> failAfter = testseams::ReadFailureAfterBytes()) {
@@ -82,6 +83,11 @@ ReadStatus ReadFileChunks(const AnsiString &path,
                 return ReadStatus::Failed;
             want = std::min(want, *failAfter - delivered);
         }
+        // Once the size the file had at open is in, no read is spent on finding its end
+        // (a third more calls over a folder of small files). Bytes added meanwhile are
+        // left for the next read, as if they had come a moment later.
+        if (size > 0 && delivered == size)
+            return ReadStatus::Ok;
         const ssize_t n = read(fd.get(), buffer.get(), want);
         if (n < 0) {
             if (errno == EINTR)

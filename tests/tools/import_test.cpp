@@ -193,6 +193,27 @@ TEST(Import, FolderInNaturalOrderEachFileInItsEncoding)
     EXPECT_EQ(r.out, "zubrik-import: 6 files, 6 AAs, 0 references, 0 warnings\n");
 }
 
+TEST(Import, FolderWalkReadsLinksToFilesButEntersNoLinkedFolder)
+{
+    TempDir in;
+    TempDir out;
+    namespace fs = std::filesystem;
+    fs::create_directories(in.File("lib/real"));
+    fs::create_directories(in.File("elsewhere"));
+    in.Write("lib/real/1.txt", "inside\r\n");
+    in.Write("elsewhere/x.txt", "linked\r\n");
+    fs::create_symlink(in.File("elsewhere/x.txt"), in.File("lib/2.txt")); // a file: read
+    fs::create_symlink(in.File("elsewhere"), in.File("lib/3"));           // a folder: not entered
+    fs::create_symlink(in.File("lib"), in.File("lib/real/loop"));         // would never end
+    fs::create_symlink(in.File("elsewhere"), in.File("lib/4.txt"));       // a folder named .txt
+    fs::create_symlink(in.File("nothing.txt"), in.File("lib/5.txt"));     // leads nowhere
+    const ImportRun r = Import({in.File("lib"), "-o", out.File("zubrik.txt")});
+    EXPECT_EQ(r.status, 1) << "the broken link is an unreadable input";
+    EXPECT_NE(r.err.find(in.File("lib/5.txt") + ": no such file"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBack(out), (AAs{{"linked"}, {"inside"}}));
+    EXPECT_EQ(r.out, "zubrik-import: 2 files, 2 AAs, 0 references, 1 warnings\n");
+}
+
 TEST(Import, UnreadableInputsAreReportedAndTheRunGoesOn)
 {
     TempDir in;
@@ -201,7 +222,8 @@ TEST(Import, UnreadableInputsAreReportedAndTheRunGoesOn)
     in.Write("lib/1.txt", "one\r\n");
     BoundSocket socket(in.File("lib/2.txt"));
     in.Write("lib/3.txt", "three\r\n");
-    const ImportRun r = Import({in.File("lib"), in.File("missing.mlt"), "-o", out.File("zubrik.txt")});
+    const ImportRun r =
+        Import({in.File("lib"), in.File("missing.mlt"), "-o", out.File("zubrik.txt")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(in.File("lib/2.txt") + ": cannot be read"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(in.File("missing.mlt") + ": no such file"), std::string::npos) << r.err;

@@ -1,6 +1,8 @@
 #include "cli.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 #include "aalib/aalibrary.h"
 #include "aalib/linesplitter.h"
@@ -112,26 +115,61 @@ struct InputFile
     std::uintmax_t size = 0;
 };
 
-// Lists a folder's collection files, each folder's entries in natural order.
-void Walk(const fs::path &dir, std::vector<InputFile> &files, Importer &importer)
+// Lists a folder's collection files, each folder's entries in natural order. Plain
+// directory reads with the entry types they carry: a folder of tens of thousands of files
+// is listed without a path object or a status call per entry.
+void Walk(const std::string &dir, std::vector<InputFile> &files, Importer &importer)
 {
-    std::error_code ec;
-    std::vector<std::pair<std::string, fs::directory_entry>> entries; // by name
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        entries.emplace_back(it->path().filename().string(), *it);
-    if (ec) {
-        importer.ReportUnreadable(dir.string(), "folder cannot be read: " + ec.message());
+    const auto unreadable = [&](int error) {
+        importer.ReportUnreadable(dir, std::string("folder cannot be read: ") +
+                                           std::generic_category().message(error));
+    };
+    DIR *d = opendir(dir.c_str());
+    if (d == nullptr) {
+        unreadable(errno);
+        return;
+    }
+    struct Entry
+    {
+        std::string name;
+        bool folder;
+    };
+    std::vector<Entry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent *e = readdir(d);
+        if (e == nullptr)
+            break;
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = e->d_type;
+        struct stat st
+        {
+        };
+        if (type == DT_UNKNOWN && fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+        // Folders are entered only as themselves, never through a link (no loops); a link
+        // to a file is read as that file.
+        if (type == DT_LNK && fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        if (type == DT_DIR || IsCollectionFile(name))
+            entries.push_back({std::string(name), type == DT_DIR});
+    }
+    const int error = errno;
+    closedir(d);
+    if (error != 0) {
+        unreadable(error);
         return;
     }
     std::sort(entries.begin(), entries.end(),
-              [](const auto &a, const auto &b) { return NaturalLess(a.first, b.first); });
-    for (const auto &[name, e] : entries) {
-        // Folders are entered only as themselves, never through a link (no loops).
-        if (e.is_directory(ec) && !e.is_symlink(ec)) {
-            Walk(e.path(), files, importer);
-        } else if (IsCollectionFile(name) && !e.is_directory(ec)) {
-            files.push_back({e.path().string(), 0});
-        }
+              [](const Entry &a, const Entry &b) { return NaturalLess(a.name, b.name); });
+    const std::string prefix = dir.ends_with('/') ? dir : dir + '/';
+    for (const Entry &e : entries) {
+        if (e.folder)
+            Walk(prefix + e.name, files, importer);
+        else
+            files.push_back({prefix + e.name, 0});
     }
 }
 
@@ -427,6 +465,11 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
             }
         }
     }
+    // Texts of a few megabytes are made and dropped all through an import. Left to
+    // themselves, the allocator maps each one afresh and unmaps it after (a page fault for
+    // every 4 KiB, again and again); kept on the heap, their memory is used again.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+
     const bool appending = o.append && outputExists;
     const bool existingAAs = appending && !existing.bytes.empty();
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "aalib/aalibrary.h"
 #include "aalib/linesplitter.h"
 #include "platform/textfile.h"
+#include "parallelreader.h"
 
 namespace {
 
@@ -67,10 +70,12 @@ namespace {
 class FileReader
 {
 public:
-    FileReader(const std::string &path, InputFormat format, bool titles)
+    FileReader(const std::string &path, InputFormat format, bool titles, AnsiString buffer)
         : format_(format), titles_(titles)
     {
         result_.path = path;
+        result_.text = std::move(buffer);
+        result_.text.clear();
     }
 
     FileResult Read()
@@ -189,10 +194,11 @@ private:
 
 } // namespace
 
-FileResult ReadCollectionFile(const std::string &path, InputFormat format, bool titles)
+FileResult ReadCollectionFile(const std::string &path, InputFormat format, bool titles,
+                              AnsiString buffer)
 {
     try {
-        return FileReader(path, format, titles).Read();
+        return FileReader(path, format, titles, std::move(buffer)).Read();
     } catch (const std::exception &) {
         FileResult failed; // out of memory
         failed.path = path;
@@ -220,6 +226,11 @@ void Importer::ReportUnreadable(const std::string &path, const std::string &why)
 }
 
 bool Importer::Add(FileResult result)
+{
+    return AddRead(result);
+}
+
+bool Importer::AddRead(FileResult &result)
 {
     if (!result.read) {
         ReportUnreadable(result.path, result.why);
@@ -250,6 +261,29 @@ bool Importer::ImportFile(const std::string &path, InputFormat format)
 void Importer::ImportFiles(const std::vector<std::string> &paths,
                            const std::function<void(std::size_t)> &progress)
 {
+    // Reading and converting is the work; on more than one core the files are read side
+    // by side, and added here in their order as before.
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores > 1 && paths.size() > 1) {
+        std::optional<ParallelReader> reader;
+        try {
+            reader.emplace(paths, titles_, std::min(cores, 4u), ParallelReader::Limits{});
+        } catch (const std::system_error &) {
+            // no thread could be started: read them one by one below
+        }
+        if (reader) {
+            std::size_t added = 0;
+            for (std::vector<FileResult> run = reader->TakeRun(); !run.empty();
+                 run = reader->TakeRun()) {
+                for (FileResult &result : run) {
+                    AddRead(result);
+                    reader->GiveBack(std::move(result.text));
+                    progress(++added);
+                }
+            }
+            return;
+        }
+    }
     for (std::size_t i = 0; i < paths.size(); ++i) {
         ImportFile(paths[i], FormatOf(paths[i]));
         progress(i + 1);

@@ -57,8 +57,9 @@ struct FileResult
 };
 
 // Reads one file, its encoding decided on its own. `titles`: an AST header's name becomes
-// the AA's first line.
-FileResult ReadCollectionFile(const std::string &path, InputFormat format, bool titles);
+// the AA's first line. `buffer`: storage for the text to reuse, emptied first.
+FileResult ReadCollectionFile(const std::string &path, InputFormat format, bool titles,
+                              AnsiString buffer = {});
 
 // Puts the files' AAs together, in order, into one output.
 class Importer
@@ -86,6 +87,9 @@ public:
     const ImportCounts &Counts() const { return counts_; }
 
 private:
+    // Add's work; the text is left in `result`, for its storage to be used again.
+    bool AddRead(FileResult &result);
+
     Sink sink_;
     Warn warn_;
     bool titles_;

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import/parallelreader.h"
+#include "support/tempdir.h"
+
+namespace {
+
+const std::string SEP(38, '-');
+
+// Small files, a few large ones, one missing and one with a warning, so that every limit
+// below is reached somewhere: a full window, a run cut short by held bytes, a file read
+// alone because nothing else may be held.
+std::vector<std::string> MakeFiles(const TempDir &dir)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = std::to_string(i) + (i % 3 == 0 ? ".mlt" : ".txt");
+        std::string text = "file " + std::to_string(i) + "\r\n";
+        if (i % 3 == 0)
+            text += "[SPLIT]\r\nsecond of " + std::to_string(i) + "\r\n";
+        if (i % 17 == 5)
+            text += std::string(5000 + static_cast<std::size_t>(i), 'x') + "\r\n";
+        if (i == 31)
+            text += SEP + "\r\n";
+        if (i != 44) // missing: read as a failure, in its place
+            dir.Write(name, text);
+        paths.push_back(dir.File(name));
+    }
+    return paths;
+}
+
+void ExpectSame(const FileResult &got, const FileResult &want)
+{
+    EXPECT_EQ(got.path, want.path);
+    EXPECT_EQ(got.read, want.read);
+    EXPECT_EQ(got.why, want.why);
+    EXPECT_EQ(got.text, want.text);
+    EXPECT_EQ(got.aas, want.aas);
+    EXPECT_EQ(got.bytes, want.bytes);
+    ASSERT_EQ(got.warnings.size(), want.warnings.size());
+    for (std::size_t w = 0; w < got.warnings.size(); ++w) {
+        EXPECT_EQ(got.warnings[w].line, want.warnings[w].line);
+        EXPECT_EQ(got.warnings[w].message, want.warnings[w].message);
+    }
+}
+
+struct LimitRow
+{
+    const char *name;
+    unsigned workers;
+    ParallelReader::Limits limits;
+};
+
+TEST(ParallelReader, HandsBackEveryFileInInputOrderWhateverTheLimits)
+{
+    TempDir dir;
+    const std::vector<std::string> paths = MakeFiles(dir);
+    std::vector<FileResult> serial;
+    for (const std::string &p : paths)
+        serial.push_back(ReadCollectionFile(p, FormatOf(p), false));
+
+    const std::vector<LimitRow> rows = {
+        {"the defaults", 2, {}},
+        {"one worker", 1, {}},
+        {"more workers than cores", 4, {}},
+        {"a window of one file", 2, {1, 1, 1u << 20}},
+        {"a run longer than the window", 3, {4, 50, 1u << 20}},
+        {"nothing may be held: only the next file is read", 2, {256, 32, 0}},
+        {"a large file fills what may be held", 2, {16, 8, 4000}},
+    };
+    for (const LimitRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        ParallelReader reader(paths, false, row.workers, row.limits);
+        // Storage given back still holds its old bytes: a file read into it must not.
+        reader.GiveBack(AnsiString(100000, 'z'));
+        std::size_t i = 0;
+        for (std::vector<FileResult> run = reader.TakeRun(); !run.empty(); run = reader.TakeRun()) {
+            EXPECT_LE(run.size(), row.limits.window) << "never more than the window holds";
+            for (FileResult &r : run) {
+                ASSERT_LT(i, serial.size());
+                SCOPED_TRACE(paths[i]);
+                ExpectSame(r, serial[i++]);
+                AnsiString used = std::move(r.text);
+                used.reserve(128u << 10);
+                used.append(300, 'q');
+                reader.GiveBack(std::move(used));
+            }
+        }
+        EXPECT_EQ(i, serial.size());
+        EXPECT_TRUE(reader.TakeRun().empty()) << "and stays empty";
+    }
+}
+
+TEST(ParallelReader, StopsWhenLeftHalfway)
+{
+    TempDir dir;
+    const std::vector<std::string> paths = MakeFiles(dir);
+    for (std::size_t runs = 0; runs < 3; ++runs) {
+        ParallelReader reader(paths, false, 2, {8, 4, 1u << 20});
+        for (std::size_t r = 0; r < runs; ++r)
+            EXPECT_FALSE(reader.TakeRun().empty());
+        // Leaving the scope joins the workers, which wait for room that never comes.
+    }
+}
+
+TEST(ParallelReader, NoFilesNoRun)
+{
+    const std::vector<std::string> none;
+    ParallelReader reader(none, false, 2, {});
+    EXPECT_TRUE(reader.TakeRun().empty());
+}
+
+} // namespace
