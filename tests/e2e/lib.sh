@@ -61,6 +61,10 @@ keys_in() {
   local wid=$1
   shift
   if ! eventually focused "$wid"; then
+    # Every caller expects the focus to be there already: that it is not is a failure,
+    # and the keys still go out so that the checks after show what follows from it.
+    echo "FAILED: window $wid did not get the input focus; activating it"
+    failures=$((failures + 1))
     xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
     if ! eventually focused "$wid"; then
       echo "FAILED: window $wid never got the input focus" >&2

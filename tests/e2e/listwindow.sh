@@ -16,6 +16,7 @@ list_id() { xdotool search --onlyvisible --name '^AA一覧$' 2>/dev/null | head 
 shown() { [ -n "$(list_id)" ]; }
 check "Ctrl+L shows the list window" eventually shown
 lid=$(list_id)
+check "the list takes the input focus" eventually focused "$lid"
 check "its caption is exactly AA一覧" \
   test "$(xprop -id "$lid" _NET_WM_NAME)" = '_NET_WM_NAME(UTF8_STRING) = "AA一覧"'
 keys_in "$lid" type --delay 50 "FIND"

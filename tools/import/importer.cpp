@@ -268,7 +268,7 @@ void Importer::ImportFiles(const std::vector<std::string> &paths,
         std::optional<ParallelReader> reader;
         try {
             reader.emplace(paths, titles_, std::min(cores, 4u), ParallelReader::Limits{});
-        } catch (const std::system_error &) {
+        } catch (const std::exception &) {
             // no thread could be started: read them one by one below
         }
         if (reader) {

@@ -1,6 +1,7 @@
 #include "parallelreader.h"
 
 #include <algorithm>
+#include <exception>
 #include <system_error>
 
 namespace {
@@ -20,6 +21,8 @@ ParallelReader::ParallelReader(const std::vector<std::string> &paths, bool title
                                Limits limits)
     : paths_(paths), titles_(titles), limits_(Normal(limits)), slots_(limits_.window)
 {
+    workers = std::max(workers, 1u);
+    threads_.reserve(workers); // no growth once a thread runs: a failure then is only theirs
     try {
         for (unsigned w = 0; w < workers; ++w)
             threads_.emplace_back([this] { Work(); });
@@ -51,7 +54,7 @@ std::vector<FileResult> ParallelReader::TakeRun()
     takerWake_.wait(lock, [&] { return ready_ >= want || (ready_ > taken_ && Full()); });
     for (; taken_ < ready_; ++taken_) {
         std::optional<FileResult> &slot = slots_[taken_ % slots_.size()];
-        heldBytes_ -= slot->text.size();
+        heldBytes_ -= slot->text.capacity();
         run.push_back(std::move(*slot));
         slot.reset();
     }
@@ -62,11 +65,15 @@ std::vector<FileResult> ParallelReader::TakeRun()
 
 void ParallelReader::GiveBack(AnsiString &&text)
 {
-    constexpr std::size_t kWorthKeeping = 64u << 10; // smaller ones are cheap to allocate
-    const std::size_t capacity = text.capacity();
-    if (capacity < kWorthKeeping)
+    if (text.capacity() < kWorthKeeping)
         return;
     const std::lock_guard<std::mutex> lock(mutex_);
+    KeepSpare(std::move(text));
+}
+
+void ParallelReader::KeepSpare(AnsiString &&text)
+{
+    const std::size_t capacity = text.capacity();
     if (spareBytes_ + capacity > limits_.heldBytes)
         return;
     spareBytes_ += capacity;
@@ -92,10 +99,26 @@ void ParallelReader::Work()
             spareBytes_ -= buffer.capacity();
         }
         lock.unlock();
-        FileResult result =
-            ReadCollectionFile(paths_[i], FormatOf(paths_[i]), titles_, std::move(buffer));
+        FileResult result;
+        try {
+            result = ReadCollectionFile(paths_[i], FormatOf(paths_[i]), titles_, std::move(buffer));
+        } catch (const std::exception &) { // out of memory outside the read itself
+            result = FileResult{};
+            result.path = paths_[i];
+            result.why = "cannot be read: out of memory";
+        }
+        // A spare far larger than the text read into it goes back to the spares, and the
+        // text keeps storage of its own size: what is held is what is counted.
+        AnsiString oversized;
+        if (result.text.capacity() >= kWorthKeeping &&
+            result.text.size() < result.text.capacity() / 4) {
+            oversized = std::move(result.text);
+            result.text.assign(oversized);
+        }
         lock.lock();
-        heldBytes_ += result.text.size();
+        if (oversized.capacity() != 0)
+            KeepSpare(std::move(oversized));
+        heldBytes_ += result.text.capacity();
         slots_[i % slots_.size()] = std::move(result);
         while (ready_ < claimed_ && slots_[ready_ % slots_.size()])
             ++ready_;

@@ -13,8 +13,9 @@
 // Reads collection files on worker threads and hands them back in input order, a run of
 // finished files at a time. Workers stay at most `window` files ahead of the taker and,
 // past the file it needs next, at most `heldBytes` of finished text, so that memory stays
-// bounded however large the files are. One hand-over per run rather than per file: a
-// wake-up costs more than reading a small file.
+// bounded however large the files are: that, spare storage of at most `heldBytes`, and the
+// one file each worker is reading. One hand-over per run rather than per file: a wake-up
+// costs more than reading a small file.
 class ParallelReader
 {
 public:
@@ -39,7 +40,10 @@ public:
     void GiveBack(AnsiString &&text);
 
 private:
+    static constexpr std::size_t kWorthKeeping = 64u << 10; // smaller storage is cheap to get
+
     bool Full() const { return heldBytes_ >= limits_.heldBytes; }
+    void KeepSpare(AnsiString &&text); // with the lock held
     void Work();
 
     const std::vector<std::string> &paths_;
