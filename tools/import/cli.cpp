@@ -124,7 +124,8 @@ void Walk(const std::string &dir, std::vector<InputFile> &files, Importer &impor
         importer.ReportUnreadable(dir, std::string("folder cannot be read: ") +
                                            std::generic_category().message(error));
     };
-    DIR *d = opendir(dir.c_str());
+    std::unique_ptr<DIR, int (*)(DIR *)> folder(opendir(dir.c_str()), closedir);
+    DIR *const d = folder.get();
     if (d == nullptr) {
         unreadable(errno);
         return;
@@ -157,7 +158,7 @@ void Walk(const std::string &dir, std::vector<InputFile> &files, Importer &impor
             entries.push_back({std::string(name), type == DT_DIR});
     }
     const int error = errno;
-    closedir(d);
+    folder.reset(); // closed before the subfolders are opened: one open folder at a time
     if (error != 0) {
         unreadable(error);
         return;

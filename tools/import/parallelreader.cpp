@@ -103,7 +103,6 @@ void ParallelReader::Work()
         try {
             result = ReadCollectionFile(paths_[i], FormatOf(paths_[i]), titles_, std::move(buffer));
         } catch (const std::exception &) { // out of memory outside the read itself
-            result = FileResult{};
             result.path = paths_[i];
             result.why = "cannot be read: out of memory";
         }
