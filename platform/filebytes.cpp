@@ -53,7 +53,8 @@ FileStamp StampOf(const AnsiString &path)
 }
 
 ReadStatus ReadFileChunks(const AnsiString &path,
-                          const std::function<bool(std::string_view)> &chunk, std::size_t maxBytes)
+                          const std::function<bool(std::string_view)> &chunk, std::size_t maxBytes,
+                          std::size_t *sizeAtOpen)
 {
     testseams::NoteRead(path);
     // O_NONBLOCK so that a FIFO without a writer cannot hang the window at open; what was
@@ -76,6 +77,8 @@ ReadStatus ReadFileChunks(const AnsiString &path,
     thread_local std::unique_ptr<char[]> buffer(new char[kChunkSize]);
     std::size_t delivered = 0;
     const auto size = static_cast<std::size_t>(st.st_size);
+    if (sizeAtOpen != nullptr)
+        *sizeAtOpen = size;
     for (;;) {
         std::size_t want = kChunkSize;
         if (const std::optional<std::size_t> failAfter = testseams::ReadFailureAfterBytes()) {

@@ -31,10 +31,12 @@ inline constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::ma
 // wanted (that is Ok). Only a regular file (after following links) is read, so a FIFO, a
 // device or a socket cannot block or flood the program. Missing: nothing at the path (or a
 // directory). Failed: not a regular file, larger than `maxBytes`, it could not be opened or
-// a read failed; chunks delivered before that were delivered.
+// a read failed; chunks delivered before that were delivered. `sizeAtOpen` (optional) is
+// set to the file's size once it is open, before the first chunk: a reader can make room
+// for all of it at once.
 ReadStatus ReadFileChunks(const AnsiString &path,
                           const std::function<bool(std::string_view)> &chunk,
-                          std::size_t maxBytes = kNoSizeLimit);
+                          std::size_t maxBytes = kNoSizeLimit, std::size_t *sizeAtOpen = nullptr);
 
 // Reads a whole (small) file into `out`; same statuses as ReadFileChunks.
 ReadStatus ReadWholeFile(const AnsiString &path, AnsiString &out,

@@ -99,12 +99,14 @@ ReadStatus ReadText(const AnsiString &path, const std::function<void(std::string
                     TextFileInfo *info, bool convert)
 {
     Decoding decoding(chunk, convert);
-    const ReadStatus status =
-        ReadFileChunks(path, [&decoding](std::string_view bytes) {
+    const ReadStatus status = ReadFileChunks(
+        path,
+        [&decoding](std::string_view bytes) {
             decoding.Feed(bytes);
             // The first NUL ends the text: nothing after it is read.
             return bytes.find('\0') == std::string_view::npos;
-        });
+        },
+        kNoSizeLimit, info ? &info->sizeAtOpen : nullptr);
     if (status == ReadStatus::Ok)
         decoding.Finish(info);
     return status;

@@ -13,11 +13,14 @@ struct TextFileInfo
     TextEncoding encoding = TextEncoding::Cp932;
     bool bom = false;
     ConversionCounts counts;
+    // The file's size in bytes when it was opened, as read; set before the first chunk.
+    std::size_t sizeAtOpen = 0;
 };
 
 // Streams a text file to `chunk` as code page 932 bytes: a code page 932 file byte for
 // byte, a UTF-8 one (by DecideEncoding on its first bytes) converted, without its
-// byte-order mark. Statuses as ReadFileChunks; `info` (optional) is filled in on Ok.
+// byte-order mark. Statuses as ReadFileChunks; `info` (optional) is filled in on Ok, but
+// for its size, which is there from the first chunk on.
 ReadStatus ReadTextChunks(const AnsiString &path,
                           const std::function<void(std::string_view)> &chunk,
                           TextFileInfo *info = nullptr);

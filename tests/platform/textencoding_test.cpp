@@ -138,6 +138,39 @@ TEST(TextEncoding, LargeUtf8FileAcrossReadChunks)
     EXPECT_EQ(read, expected);
 }
 
+// A reader makes room for a whole file from its first chunk on: the size is the file's own
+// (mark and all, before any conversion) and is there before the first chunk arrives.
+TEST(TextEncoding, TheFileSizeIsKnownFromTheFirstChunk)
+{
+    TempDir dir;
+    std::string large;
+    while (large.size() < 600 * 1024) // more than one read
+        large += "\xEF\xBB\xBF" + std::string("あい\r\n");
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+    } rows[] = {
+        {"small code page 932", A + I + "\r\n"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + std::string("あ")},
+        {"larger than a read", large},
+        {"text ended by a NUL", "ab\0cd"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.Write("f.txt", row.bytes);
+        TextFileInfo info;
+        std::vector<std::size_t> seen;
+        ASSERT_EQ(ReadTextChunks(
+                      dir.File("f.txt"), [&](std::string_view) { seen.push_back(info.sizeAtOpen); },
+                      &info),
+                  ReadStatus::Ok);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), row.bytes.size());
+        EXPECT_EQ(info.sizeAtOpen, row.bytes.size());
+    }
+}
+
 TEST(TextEncoding, MissingAndFailedReads)
 {
     TempDir dir;

@@ -89,6 +89,8 @@ public:
         const ReadStatus status = ReadTextChunks(
             result_.path,
             [&](std::string_view chunk) {
+                if (result_.bytes == 0)
+                    MakeRoom(info.sizeAtOpen);
                 result_.bytes += chunk.size();
                 splitter.Feed(chunk, onLine);
             },
@@ -113,6 +115,17 @@ public:
     }
 
 private:
+    // Room for the text a file of `bytes` makes, taken at once: grown line by line, a
+    // large text is copied at every step and its pages are faulted in anew. Code page 932
+    // comes out about as long as it went in, with a little more for separators and CR LF;
+    // UTF-8 comes out shorter. A text that needs more still grows.
+    void MakeRoom(std::size_t bytes)
+    {
+        constexpr std::size_t kMostAtOnce = 256u << 20;
+        const std::size_t room = std::min(bytes, kMostAtOnce);
+        result_.text.reserve(room + room / 8 + 256);
+    }
+
     void Warn(long line, std::string message)
     {
         result_.warnings.push_back({result_.path, line, std::move(message)});
