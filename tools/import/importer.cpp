@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <new>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -118,12 +119,17 @@ private:
     // Room for the text a file of `bytes` makes, taken at once: grown line by line, a
     // large text is copied at every step and its pages are faulted in anew. Code page 932
     // comes out about as long as it went in, with a little more for separators and CR LF;
-    // UTF-8 comes out shorter. A text that needs more still grows.
+    // UTF-8 comes out shorter. A text that needs more still grows. Only a hint: a size
+    // the memory cannot hold at once (a sparse file, say) leaves the text to grow as it
+    // is read, and to end at its first NUL.
     void MakeRoom(std::size_t bytes)
     {
         constexpr std::size_t kMostAtOnce = 256u << 20;
         const std::size_t room = std::min(bytes, kMostAtOnce);
-        result_.text.reserve(room + room / 8 + 256);
+        try {
+            result_.text.reserve(room + room / 8 + 256);
+        } catch (const std::bad_alloc &) {
+        }
     }
 
     void Warn(long line, std::string message)
