@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
+#include <memory>
+#include <new>
 #include <string_view>
 
 // Memory for large tables, aligned to and advised for the system's large pages; throws
@@ -16,6 +19,34 @@ template <class T> struct LargePageAllocator
     T *allocate(std::size_t n) { return static_cast<T *>(AllocateLarge(n * sizeof(T))); }
     void deallocate(T *p, std::size_t) { FreeLarge(p); }
     template <class U> bool operator==(const LargePageAllocator<U> &) const { return true; }
+};
+
+// Large pages for large blocks only: a block of kLargeBlock bytes or more is taken as
+// AllocateLarge takes it, a smaller one comes from the ordinary heap. For storage that is
+// mostly small and now and then megabytes long, such as the text of one file.
+inline constexpr std::size_t kLargeBlock = std::size_t{2} << 20;
+
+template <class T> struct LargeBlockAllocator
+{
+    using value_type = T;
+    LargeBlockAllocator() = default;
+    template <class U> LargeBlockAllocator(const LargeBlockAllocator<U> &) {}
+    T *allocate(std::size_t n)
+    {
+        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T))
+            throw std::bad_array_new_length();
+        if (n * sizeof(T) >= kLargeBlock)
+            return static_cast<T *>(AllocateLarge(n * sizeof(T)));
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T *p, std::size_t n)
+    {
+        if (n * sizeof(T) >= kLargeBlock)
+            FreeLarge(p);
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    template <class U> bool operator==(const LargeBlockAllocator<U> &) const { return true; }
 };
 
 // Bytes of a whole large file, held in the system's large pages where it offers them:

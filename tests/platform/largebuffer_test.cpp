@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/largebuffer.h"
@@ -45,6 +47,38 @@ TEST(LargeBuffer, TablesInLargePagesHoldTheirValues)
     for (const int v : table)
         sum += v;
     EXPECT_EQ(sum, 999999LL * 1000000 / 2);
+}
+
+// A text that grows from a few bytes past the large block size and shrinks back moves
+// between the heap and large pages; every byte survives each move, and each block goes
+// back the way it came (the address sanitizer tells a mismatch).
+TEST(LargeBuffer, TextsMoveBetweenHeapAndLargePagesIntact)
+{
+    using Text = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+    Text text = "start";
+    std::string expected = "start";
+    while (text.size() < 3 * kLargeBlock) {
+        const std::string piece(text.size() / 2 + 1, static_cast<char>('a' + text.size() % 26));
+        text.append(piece);
+        expected += piece;
+    }
+    ASSERT_GE(text.capacity(), kLargeBlock);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(text.data()) % kLargeBlock, 0u)
+        << "a large block begins on a large page";
+    EXPECT_TRUE(std::string_view(text) == expected);
+    Text moved = std::move(text);
+    moved.resize(100);
+    moved.shrink_to_fit();
+    EXPECT_LT(moved.capacity(), kLargeBlock);
+    EXPECT_EQ(std::string_view(moved), std::string_view(expected).substr(0, 100));
+    const std::size_t sizes[] = {1, kLargeBlock - 1, kLargeBlock, kLargeBlock + 1};
+    for (const std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        Text t(size, 'q');
+        EXPECT_EQ(t.size(), size);
+        EXPECT_EQ(t.front(), 'q');
+        EXPECT_EQ(t.back(), 'q');
+    }
 }
 
 } // namespace

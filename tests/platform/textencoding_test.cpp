@@ -154,7 +154,7 @@ TEST(TextEncoding, TheFileSizeIsKnownFromTheFirstChunk)
         {"small code page 932", A + I + "\r\n"},
         {"UTF-8 with a mark", "\xEF\xBB\xBF" + std::string("あ")},
         {"larger than a read", large},
-        {"text ended by a NUL", "ab\0cd"},
+        {"text ended by a NUL", std::string("ab\0cd", 5)},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);

@@ -75,7 +75,7 @@ TEST(ParallelReader, HandsBackEveryFileInInputOrderWhateverTheLimits)
         SCOPED_TRACE(row.name);
         ParallelReader reader(paths, false, row.workers, row.limits);
         // Storage given back still holds its old bytes: a file read into it must not.
-        reader.GiveBack(AnsiString(100000, 'z'));
+        reader.GiveBack(ImportText(100000, 'z'));
         std::size_t i = 0;
         for (std::vector<FileResult> run = reader.TakeRun(); !run.empty(); run = reader.TakeRun()) {
             EXPECT_LE(run.size(), row.limits.window) << "never more than the window holds";
@@ -83,7 +83,7 @@ TEST(ParallelReader, HandsBackEveryFileInInputOrderWhateverTheLimits)
                 ASSERT_LT(i, serial.size());
                 SCOPED_TRACE(paths[i]);
                 ExpectSame(r, serial[i++]);
-                AnsiString used = std::move(r.text);
+                ImportText used = std::move(r.text);
                 used.reserve(128u << 10);
                 used.append(300, 'q');
                 reader.GiveBack(std::move(used));

@@ -466,12 +466,10 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
             }
         }
     }
-    // Texts of a few megabytes are made and dropped all through an import. Left to
-    // themselves, the allocator maps each one afresh and unmaps it after, or gives the top
-    // of the heap back once it is free (a page fault for every 4 KiB, again and again);
-    // kept on the heap, their memory is used again.
+    // Texts of up to a few megabytes are made and dropped all through an import. Left to
+    // itself, the allocator maps each one afresh and unmaps it after (a page fault for
+    // every 4 KiB, again and again); kept on the heap, their memory is used again.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 
     const bool appending = o.append && outputExists;
     const bool existingAAs = appending && !existing.bytes.empty();

@@ -71,7 +71,7 @@ namespace {
 class FileReader
 {
 public:
-    FileReader(const std::string &path, InputFormat format, bool titles, AnsiString buffer)
+    FileReader(const std::string &path, InputFormat format, bool titles, ImportText buffer)
         : format_(format), titles_(titles)
     {
         result_.path = path;
@@ -175,7 +175,7 @@ private:
             blanks_.emplace_back(line); // kept only if a line with ink follows in this AA
             return;
         }
-        AnsiString &out = result_.text;
+        ImportText &out = result_.text;
         if (!started_) {
             started_ = true;
             if (result_.aas++ != 0) {
@@ -214,7 +214,7 @@ private:
 } // namespace
 
 FileResult ReadCollectionFile(const std::string &path, InputFormat format, bool titles,
-                              AnsiString buffer)
+                              ImportText buffer)
 {
     try {
         return FileReader(path, format, titles, std::move(buffer)).Read();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ansistring.h"
+#include "platform/largebuffer.h"
 
 // Turns AA collections into definition-file text: code page 932, CR LF, AAs separated by
 // the 38-hyphen line, in input order. No window and no command line here.
@@ -42,6 +43,11 @@ struct ImportCounts
 // Whether a line holds nothing but spaces, tabs and full-width spaces.
 bool IsBlankLine(std::string_view line);
 
+// A file's text: most are a few kilobytes, but a collection file can make megabytes, which
+// then lie in large pages (touched 4 KiB at a time, fresh memory costs more than the
+// conversion that fills it).
+using ImportText = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+
 // One input file read into definition-file text: its AAs with the separator between
 // them (none before the first, none after the last), CR LF after every line.
 struct FileResult
@@ -49,7 +55,7 @@ struct FileResult
     std::string path;
     bool read = false; // false: it could not be read, and nothing of it is kept
     std::string why;   // when it could not be read
-    AnsiString text;
+    ImportText text;
     std::size_t aas = 0;
     std::size_t references = 0;
     std::size_t bytes = 0;
@@ -59,7 +65,7 @@ struct FileResult
 // Reads one file, its encoding decided on its own. `titles`: an AST header's name becomes
 // the AA's first line. `buffer`: storage for the text to reuse, emptied first.
 FileResult ReadCollectionFile(const std::string &path, InputFormat format, bool titles,
-                              AnsiString buffer = {});
+                              ImportText buffer = {});
 
 // Puts the files' AAs together, in order, into one output.
 class Importer

@@ -63,7 +63,7 @@ std::vector<FileResult> ParallelReader::TakeRun()
     return run;
 }
 
-void ParallelReader::GiveBack(AnsiString &&text)
+void ParallelReader::GiveBack(ImportText &&text)
 {
     if (text.capacity() < kWorthKeeping)
         return;
@@ -71,7 +71,7 @@ void ParallelReader::GiveBack(AnsiString &&text)
     KeepSpare(std::move(text));
 }
 
-void ParallelReader::KeepSpare(AnsiString &&text)
+void ParallelReader::KeepSpare(ImportText &&text)
 {
     const std::size_t capacity = text.capacity();
     if (spareBytes_ + capacity > limits_.heldBytes)
@@ -92,7 +92,7 @@ void ParallelReader::Work()
         if (stop_ || claimed_ == paths_.size())
             return;
         const std::size_t i = claimed_++;
-        AnsiString buffer;
+        ImportText buffer;
         if (!spares_.empty()) {
             buffer = std::move(spares_.back());
             spares_.pop_back();
@@ -108,7 +108,7 @@ void ParallelReader::Work()
         }
         // A spare far larger than the text read into it goes back to the spares, and the
         // text keeps storage of its own size: what is held is what is counted.
-        AnsiString oversized;
+        ImportText oversized;
         if (result.text.capacity() >= kWorthKeeping &&
             result.text.size() < result.text.capacity() / 4) {
             oversized = std::move(result.text);

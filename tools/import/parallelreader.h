@@ -37,13 +37,13 @@ public:
     std::vector<FileResult> TakeRun();
     // Storage of a text taken and written out, to be read into again: a large text grown
     // anew costs a page fault for every 4 KiB, and its copies as it grows.
-    void GiveBack(AnsiString &&text);
+    void GiveBack(ImportText &&text);
 
 private:
     static constexpr std::size_t kWorthKeeping = 64u << 10; // smaller storage is cheap to get
 
     bool Full() const { return heldBytes_ >= limits_.heldBytes; }
-    void KeepSpare(AnsiString &&text); // with the lock held
+    void KeepSpare(ImportText &&text); // with the lock held
     void Work();
 
     const std::vector<std::string> &paths_;
@@ -58,7 +58,7 @@ private:
     std::size_t taken_ = 0;                        // files handed to the taker
     std::size_t takerWants_ = 0;
     std::size_t heldBytes_ = 0;      // text of files finished and not yet taken
-    std::vector<AnsiString> spares_; // storage given back, at most heldBytes of it
+    std::vector<ImportText> spares_; // storage given back, at most heldBytes of it
     std::size_t spareBytes_ = 0;
     bool stop_ = false;
     std::vector<std::thread> threads_; // last: they start once the rest is set up
