@@ -1,8 +1,13 @@
 // Times zubrik-import on a generated 100 MB collection (.mlt files and a folder of 20,000
 // .txt files, half of everything UTF-8) against reading the same files: open, read, close.
+// The command runs as a user runs it, in a process of its own each time.
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +19,8 @@
 
 #include "bench/ratioreporter.h"
 #include "platform/codepage.h"
-#include "import/cli.h"
+
+extern char **environ;
 
 namespace {
 
@@ -126,15 +132,53 @@ void BM_Reference_ReadEveryFile(benchmark::State &state)
     }
 }
 
+std::string ReadAll(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the command with its output and errors going to files in the collection's folder;
+// its exit status, or -1 when it did not start or did not end by itself.
+int RunCommand(const std::vector<std::string> &args)
+{
+    const Collection &c = TheCollection();
+    std::string program = ZUBRIK_IMPORT_BINARY;
+    std::vector<char *> argv{program.data()};
+    std::vector<std::string> copies = args;
+    for (std::string &a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (c.root + "/stdout").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, (c.root + "/stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 void BM_Import(benchmark::State &state)
 {
     const std::vector<std::string> args = ImportArgs();
     for (auto _ : state) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = RunImport(args, out, err, false);
-        if (status != 0)
-            state.SkipWithError(("import failed: " + err.str()).c_str());
+        const int status = RunCommand(args);
+        if (status != 0) {
+            const std::string why = ReadAll(TheCollection().root + "/stderr");
+            state.SkipWithError(("import failed: " + why).c_str());
+        }
         benchmark::DoNotOptimize(status);
     }
 }
@@ -149,11 +193,12 @@ int main(int argc, char **argv)
     const Collection &c = TheCollection();
     std::printf("collection: %s, %zu files, %.1f MB\n", c.root.c_str(), c.files.size(),
                 static_cast<double>(c.bytes) / 1e6);
-    {
-        std::ostringstream out;
-        std::ostringstream err;
-        RunImport(ImportArgs(), out, err, false);
-        std::printf("%s", out.str().c_str());
+    const int status = RunCommand(ImportArgs());
+    std::printf("%s%s", ReadAll(c.root + "/stdout").c_str(), ReadAll(c.root + "/stderr").c_str());
+    if (status != 0) {
+        std::printf("%s failed with status %d\n", ZUBRIK_IMPORT_BINARY, status);
+        fs::remove_all(c.root);
+        return 1;
     }
     // The two alternate, so that a busy moment of the machine falls on both alike.
     std::vector<char *> args(argv, argv + argc);
