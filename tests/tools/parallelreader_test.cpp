@@ -94,6 +94,48 @@ TEST(ParallelReader, HandsBackEveryFileInInputOrderWhateverTheLimits)
     }
 }
 
+// Only storage worth reading into again is kept, and no more than may be held: small
+// storage kept would stand on top of the large and be taken first.
+TEST(ParallelReader, KeepsOnlyLargeStorageForLaterFiles)
+{
+    const struct
+    {
+        const char *name;
+        std::size_t bytesPerFile;
+        bool keeps;
+    } rows[] = {
+        {"small files only", 200, false},
+        {"files of some hundred kilobytes", 300u << 10, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        std::vector<std::string> paths;
+        for (int i = 0; i < 12; ++i) {
+            const std::string name = std::to_string(i) + ".txt";
+            dir.Write(name, std::string(row.bytesPerFile, static_cast<char>('a' + i)) + "\r\n");
+            paths.push_back(dir.File(name));
+        }
+        const ParallelReader::Limits limits{256, 32, 1u << 20};
+        ParallelReader reader(paths, false, 2, limits);
+        std::size_t files = 0;
+        for (std::vector<FileResult> run = reader.TakeRun(); !run.empty(); run = reader.TakeRun()) {
+            for (FileResult &r : run) {
+                EXPECT_EQ(r.text.size(), row.bytesPerFile + 2);
+                reader.GiveBack(std::move(r.text));
+                ++files;
+            }
+        }
+        EXPECT_EQ(files, paths.size());
+        if (row.keeps) {
+            EXPECT_GT(reader.SpareBytes(), 0u);
+            EXPECT_LE(reader.SpareBytes(), limits.heldBytes);
+        } else {
+            EXPECT_EQ(reader.SpareBytes(), 0u);
+        }
+    }
+}
+
 TEST(ParallelReader, StopsWhenLeftHalfway)
 {
     TempDir dir;

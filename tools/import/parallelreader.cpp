@@ -71,10 +71,18 @@ void ParallelReader::GiveBack(ImportText &&text)
     KeepSpare(std::move(text));
 }
 
+std::size_t ParallelReader::SpareBytes()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return spareBytes_;
+}
+
 void ParallelReader::KeepSpare(ImportText &&text)
 {
+    // Small storage kept would also stand before the large: the next file takes the
+    // spare on top.
     const std::size_t capacity = text.capacity();
-    if (spareBytes_ + capacity > limits_.heldBytes)
+    if (capacity < kWorthKeeping || spareBytes_ + capacity > limits_.heldBytes)
         return;
     spareBytes_ += capacity;
     spares_.push_back(std::move(text));
@@ -115,8 +123,7 @@ void ParallelReader::Work()
             result.text.assign(oversized);
         }
         lock.lock();
-        if (oversized.capacity() != 0)
-            KeepSpare(std::move(oversized));
+        KeepSpare(std::move(oversized));
         heldBytes_ += result.text.capacity();
         slots_[i % slots_.size()] = std::move(result);
         while (ready_ < claimed_ && slots_[ready_ % slots_.size()])

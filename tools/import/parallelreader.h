@@ -38,6 +38,8 @@ public:
     // Storage of a text taken and written out, to be read into again: a large text grown
     // anew costs a page fault for every 4 KiB, and its copies as it grows.
     void GiveBack(ImportText &&text);
+    // The storage kept to be read into again: never more than heldBytes.
+    std::size_t SpareBytes();
 
 private:
     static constexpr std::size_t kWorthKeeping = 64u << 10; // smaller storage is cheap to get
