@@ -125,9 +125,15 @@ private:
     void MakeRoom(std::size_t bytes)
     {
         constexpr std::size_t kMostAtOnce = 256u << 20;
-        const std::size_t room = std::min(bytes, kMostAtOnce);
+        const std::size_t size = std::min(bytes, kMostAtOnce);
+        std::size_t room = size + size / 8 + 256;
+        // Large storage comes in whole large pages anyway; asking for all of them lets
+        // storage given back fit a file of like size, where one byte short would make the
+        // text take twice its size anew.
+        if (room >= kLargeBlock) // the storage also holds the final NUL
+            room = (room + kLargeBlock) / kLargeBlock * kLargeBlock - 1;
         try {
-            result_.text.reserve(room + room / 8 + 256);
+            result_.text.reserve(room);
         } catch (const std::bad_alloc &) {
         }
     }
