@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -141,8 +142,8 @@ std::string ReadAll(const std::string &path)
 }
 
 // Runs the command with its output and errors going to files in the collection's folder;
-// its exit status, or -1 when it did not start or did not end by itself.
-int RunCommand(const std::vector<std::string> &args)
+// its exit status, or -1 when it did not start or did not end by itself, with `why`.
+int RunCommand(const std::vector<std::string> &args, std::string &why)
 {
     const Collection &c = TheCollection();
     std::string program = ZUBRIK_IMPORT_BINARY;
@@ -160,25 +161,34 @@ int RunCommand(const std::vector<std::string> &args)
     pid_t pid = 0;
     const int started = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
-    if (started != 0)
+    if (started != 0) {
+        why = program + " could not be started: " + std::strerror(started);
         return -1;
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
+        if (errno != EINTR) {
+            why = std::string("waiting for the command failed: ") + std::strerror(errno);
             return -1;
+        }
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!WIFEXITED(status)) {
+        why = "the command ended by signal " + std::to_string(WTERMSIG(status));
+        return -1;
+    }
+    if (WEXITSTATUS(status) != 0)
+        why = ReadAll(c.root + "/stderr");
+    return WEXITSTATUS(status);
 }
 
 void BM_Import(benchmark::State &state)
 {
     const std::vector<std::string> args = ImportArgs();
     for (auto _ : state) {
-        const int status = RunCommand(args);
-        if (status != 0) {
-            const std::string why = ReadAll(TheCollection().root + "/stderr");
+        std::string why;
+        const int status = RunCommand(args, why);
+        if (status != 0)
             state.SkipWithError(("import failed: " + why).c_str());
-        }
         benchmark::DoNotOptimize(status);
     }
 }
@@ -193,10 +203,11 @@ int main(int argc, char **argv)
     const Collection &c = TheCollection();
     std::printf("collection: %s, %zu files, %.1f MB\n", c.root.c_str(), c.files.size(),
                 static_cast<double>(c.bytes) / 1e6);
-    const int status = RunCommand(ImportArgs());
+    std::string why;
+    const int status = RunCommand(ImportArgs(), why);
     std::printf("%s%s", ReadAll(c.root + "/stdout").c_str(), ReadAll(c.root + "/stderr").c_str());
     if (status != 0) {
-        std::printf("%s failed with status %d\n", ZUBRIK_IMPORT_BINARY, status);
+        std::printf("%s failed with status %d: %s\n", ZUBRIK_IMPORT_BINARY, status, why.c_str());
         fs::remove_all(c.root);
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace {
@@ -16,6 +17,8 @@ constexpr std::size_t kLargePage = std::size_t{2} << 20;
 void *AllocateLarge(std::size_t bytes)
 {
     // Whole large pages, aligned to one, so that the system can back them with large pages.
+    if (bytes > std::numeric_limits<std::size_t>::max() - kLargePage)
+        throw std::bad_alloc();
     const std::size_t rounded =
         (std::max<std::size_t>(bytes, 1) + kLargePage - 1) / kLargePage * kLargePage;
     void *p = nullptr;

@@ -136,6 +136,51 @@ TEST(ParallelReader, KeepsOnlyLargeStorageForLaterFiles)
     }
 }
 
+// A file read into storage given back takes the room it needs and no more: storage a
+// little too small is not grown (a string grown from it takes twice its size), and storage
+// large enough is read into as it is.
+TEST(ParallelReader, StorageGivenBackFitsTheFileOrMakesWay)
+{
+    TempDir dir;
+    std::string bytes;
+    for (int line = 0; bytes.size() < (3u << 20); ++line)
+        bytes += "line " + std::to_string(line) + " of a large AA\r\n";
+    dir.Write("large.txt", bytes);
+    const std::string path = dir.File("large.txt");
+    const FileResult alone = ReadCollectionFile(path, InputFormat::Txt, false);
+    ASSERT_TRUE(alone.read);
+
+    const struct
+    {
+        const char *name;
+        std::size_t capacity; // of the storage given, 0: none
+        bool readIntoIt;
+    } rows[] = {
+        {"no storage", 0, false},
+        {"storage the file's size: too small for its room", bytes.size(), false},
+        {"storage of twice the file's size", 2 * bytes.size(), true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ImportText storage;
+        if (row.capacity != 0) {
+            storage.reserve(row.capacity);
+            storage.assign(100, 'z');
+        }
+        const char *given = storage.data();
+        const std::size_t givenCapacity = storage.capacity();
+        const FileResult r = ReadCollectionFile(path, InputFormat::Txt, false, std::move(storage));
+        EXPECT_EQ(r.text, alone.text);
+        if (row.readIntoIt) {
+            EXPECT_EQ(r.text.data(), given);
+            EXPECT_EQ(r.text.capacity(), givenCapacity);
+        } else {
+            EXPECT_GE(r.text.capacity(), r.text.size());
+            EXPECT_LT(r.text.capacity(), 2 * bytes.size()) << "the room, not twice a spare";
+        }
+    }
+}
+
 TEST(ParallelReader, StopsWhenLeftHalfway)
 {
     TempDir dir;

@@ -128,10 +128,15 @@ private:
         const std::size_t size = std::min(bytes, kMostAtOnce);
         std::size_t room = size + size / 8 + 256;
         // Large storage comes in whole large pages anyway; asking for all of them lets
-        // storage given back fit a file of like size, where one byte short would make the
-        // text take twice its size anew.
+        // storage given back fit a file of like size.
         if (room >= kLargeBlock) // the storage also holds the final NUL
             room = (room + kLargeBlock) / kLargeBlock * kLargeBlock - 1;
+        if (result_.text.capacity() >= room)
+            return;
+        // Storage given back that is too small goes first: a string grown from it would
+        // take twice its size rather than the room asked for. (Assigning an empty string
+        // would keep it.)
+        ImportText().swap(result_.text);
         try {
             result_.text.reserve(room);
         } catch (const std::bad_alloc &) {

@@ -77,15 +77,16 @@ std::size_t ParallelReader::SpareBytes()
     return spareBytes_;
 }
 
-void ParallelReader::KeepSpare(ImportText &&text)
+bool ParallelReader::KeepSpare(ImportText &&text)
 {
     // Small storage kept would also stand before the large: the next file takes the
     // spare on top.
     const std::size_t capacity = text.capacity();
     if (capacity < kWorthKeeping || spareBytes_ + capacity > limits_.heldBytes)
-        return;
+        return false;
     spareBytes_ += capacity;
     spares_.push_back(std::move(text));
+    return true;
 }
 
 void ParallelReader::Work()
@@ -123,12 +124,17 @@ void ParallelReader::Work()
             result.text.assign(oversized);
         }
         lock.lock();
-        KeepSpare(std::move(oversized));
+        const bool kept = KeepSpare(std::move(oversized));
         heldBytes_ += result.text.capacity();
         slots_[i % slots_.size()] = std::move(result);
         while (ready_ < claimed_ && slots_[ready_ % slots_.size()])
             ++ready_;
         if (ready_ >= takerWants_ || (ready_ > taken_ && Full()))
             takerWake_.notify_one();
+        if (!kept && oversized.capacity() >= kWorthKeeping) {
+            lock.unlock(); // megabytes are given back without holding up the others
+            ImportText().swap(oversized);
+            lock.lock();
+        }
     }
 }

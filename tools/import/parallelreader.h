@@ -45,7 +45,8 @@ private:
     static constexpr std::size_t kWorthKeeping = 64u << 10; // smaller storage is cheap to get
 
     bool Full() const { return heldBytes_ >= limits_.heldBytes; }
-    void KeepSpare(ImportText &&text); // with the lock held
+    // With the lock held; false, and `text` left as it was, when it is not kept.
+    bool KeepSpare(ImportText &&text);
     void Work();
 
     const std::vector<std::string> &paths_;
