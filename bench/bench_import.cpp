@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -143,13 +142,12 @@ std::string ReadAll(const std::string &path)
 
 // Runs the command with its output and errors going to files in the collection's folder;
 // its exit status, or -1 when it did not start or did not end by itself, with `why`.
-int RunCommand(const std::vector<std::string> &args, std::string &why)
+int RunCommand(std::vector<std::string> args, std::string &why)
 {
     const Collection &c = TheCollection();
     std::string program = ZUBRIK_IMPORT_BINARY;
     std::vector<char *> argv{program.data()};
-    std::vector<std::string> copies = args;
-    for (std::string &a : copies)
+    for (std::string &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;

@@ -8,12 +8,6 @@
 #include <limits>
 #include <new>
 
-namespace {
-
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
-} // namespace
-
 void *AllocateLarge(std::size_t bytes)
 {
     // Whole large pages, aligned to one, so that the system can back them with large pages.

@@ -6,6 +6,9 @@
 #include <new>
 #include <string_view>
 
+// The system's large page, in bytes.
+inline constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
 // Memory for large tables, aligned to and advised for the system's large pages; throws
 // std::bad_alloc when memory runs out. Small requests still take a whole large page.
 void *AllocateLarge(std::size_t bytes);
@@ -21,10 +24,9 @@ template <class T> struct LargePageAllocator
     template <class U> bool operator==(const LargePageAllocator<U> &) const { return true; }
 };
 
-// Large pages for large blocks only: a block of kLargeBlock bytes or more is taken as
+// Large pages for large blocks only: a block of a large page or more is taken as
 // AllocateLarge takes it, a smaller one comes from the ordinary heap. For storage that is
 // mostly small and now and then megabytes long, such as the text of one file.
-inline constexpr std::size_t kLargeBlock = std::size_t{2} << 20;
 
 template <class T> struct LargeBlockAllocator
 {
@@ -35,13 +37,13 @@ template <class T> struct LargeBlockAllocator
     {
         if (n > std::numeric_limits<std::size_t>::max() / sizeof(T))
             throw std::bad_array_new_length();
-        if (n * sizeof(T) >= kLargeBlock)
+        if (n * sizeof(T) >= kLargePage)
             return static_cast<T *>(AllocateLarge(n * sizeof(T)));
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T *p, std::size_t n)
     {
-        if (n * sizeof(T) >= kLargeBlock)
+        if (n * sizeof(T) >= kLargePage)
             FreeLarge(p);
         else
             std::allocator<T>().deallocate(p, n);

@@ -57,21 +57,21 @@ TEST(LargeBuffer, TextsMoveBetweenHeapAndLargePagesIntact)
     using Text = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
     Text text = "start";
     std::string expected = "start";
-    while (text.size() < 3 * kLargeBlock) {
+    while (text.size() < 3 * kLargePage) {
         const std::string piece(text.size() / 2 + 1, static_cast<char>('a' + text.size() % 26));
         text.append(piece);
         expected += piece;
     }
-    ASSERT_GE(text.capacity(), kLargeBlock);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(text.data()) % kLargeBlock, 0u)
+    ASSERT_GE(text.capacity(), kLargePage);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(text.data()) % kLargePage, 0u)
         << "a large block begins on a large page";
     EXPECT_TRUE(std::string_view(text) == expected);
     Text moved = std::move(text);
     moved.resize(100);
     moved.shrink_to_fit();
-    EXPECT_LT(moved.capacity(), kLargeBlock);
+    EXPECT_LT(moved.capacity(), kLargePage);
     EXPECT_EQ(std::string_view(moved), std::string_view(expected).substr(0, 100));
-    const std::size_t sizes[] = {1, kLargeBlock - 1, kLargeBlock, kLargeBlock + 1};
+    const std::size_t sizes[] = {1, kLargePage - 1, kLargePage, kLargePage + 1};
     for (const std::size_t size : sizes) {
         SCOPED_TRACE(size);
         Text t(size, 'q');

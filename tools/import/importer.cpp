@@ -129,8 +129,8 @@ private:
         std::size_t room = size + size / 8 + 256;
         // Large storage comes in whole large pages anyway; asking for all of them lets
         // storage given back fit a file of like size.
-        if (room >= kLargeBlock) // the storage also holds the final NUL
-            room = (room + kLargeBlock) / kLargeBlock * kLargeBlock - 1;
+        if (room >= kLargePage) // the storage also holds the final NUL
+            room = (room + kLargePage) / kLargePage * kLargePage - 1;
         if (result_.text.capacity() >= room)
             return;
         // Storage given back that is too small goes first: a string grown from it would
