@@ -22,6 +22,7 @@ public:
     int AACount() const override { return main_.FAACount; }
     int CurrentAA() const override { return main_.FCurrentAA; }
     void ShowAAFromList(int index) override { main_.GoToAA(index); }
+    void ReturnToMain() override { main_.ActivateForReply(); }
 
     TForm3 *List() { return list_.get(); }
 

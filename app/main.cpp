@@ -10,6 +10,7 @@
 #include "platform/clipboardkeeper.h"
 #include "platform/platformchoice.h"
 #include "platform/programfolders.h"
+#include "platform/qttranslations.h"
 #include "platform/starttrace.h"
 #include "platform/windowfont.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char **argv)
         QApplication::setApplicationName(QStringLiteral("Zubrik"));
         // Docks and task bars find the menu entry's name and icon by it.
         QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zubrik.Zubrik"));
+        // Qt's own menus and buttons speak Japanese as the windows do, whatever the locale.
+        LoadQtJapaneseTexts();
         SetUpWindowFont();
         TracePhase("window-font-chosen");
 

@@ -234,6 +234,7 @@ public:
     int AACount() const override { return TheLibrary().separators; }
     int CurrentAA() const override { return 0; }
     void ShowAAFromList(int) override {}
+    void ReturnToMain() override {}
 };
 
 class NullNotice final : public Notifier

@@ -182,11 +182,14 @@ void TForm3::ShowPreview()
     Memo1->setPlainText(ToQString(text));
 }
 
-void TForm3::ShowChosenAA()
+void TForm3::ShowChosenAA(bool stay)
 {
     const int aa = ChosenAA();
-    if (aa >= 0)
-        FPager.ShowAAFromList(aa);
+    if (aa < 0)
+        return;
+    FPager.ShowAAFromList(aa);
+    if (!stay)
+        FPager.ReturnToMain();
 }
 
 // --- showing, hiding, keys ---
@@ -196,6 +199,8 @@ void TForm3::BringToFront()
     show();
     raise();
     activateWindow();
+    Edit1->setFocus(Qt::OtherFocusReason);
+    Edit1->selectAll();
 }
 
 void TForm3::SetStayOnTop(bool on)
@@ -232,7 +237,7 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Enter:
         if (watched == Memo1)
             break;
-        ShowChosenAA();
+        ShowChosenAA((key->modifiers() & Qt::ShiftModifier) != 0);
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:

@@ -17,7 +17,8 @@
 
 // The AA list: every AA the main window pages through, narrowed by a filter as it is
 // typed, with a read-only preview of the chosen AA at its real size. Enter or a
-// double-click shows that AA in the main window; the list stays open.
+// double-click shows that AA in the main window and hands the keyboard back to it, for
+// the reply number; Shift+Enter shows it and keeps the list active. The list stays open.
 class TForm3 : public QWidget, public OuterBoundsWindow<SettingsWindow>
 {
 public:
@@ -25,7 +26,7 @@ public:
     TForm3(AnsiString dir, AAPager &pager, Notifier &notices);
 
     // Shows, raises and activates the window, with the AA on display chosen when the
-    // filter lets it through.
+    // filter lets it through; the filter keeps its text, selected, so typing replaces it.
     void BringToFront();
     void SetStayOnTop(bool on);
 
@@ -33,8 +34,8 @@ public:
     int ChosenAA() const;
     // Chooses row `row` and previews its AA; no row (and an empty preview) for -1.
     void ChooseRow(int row);
-    // Shows the chosen AA in the main window.
-    void ShowChosenAA();
+    // Shows the chosen AA in the main window, which then takes the keyboard unless `stay`.
+    void ShowChosenAA(bool stay = false);
 
     const AAIndex &Index() const { return FIndex; }
     AAListModel &Model() { return *FModel; }

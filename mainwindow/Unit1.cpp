@@ -202,6 +202,18 @@ void TForm1::OpenList()
         FList->ShowList(CheckBox1->isChecked());
 }
 
+void TForm1::ActivateForReply()
+{
+    raise();
+    activateWindow();
+    if (FBuiltCount >= 1 && FBuiltEdits[1]->isVisibleTo(GroupBox1)) {
+        FBuiltEdits[1]->setFocus(Qt::OtherFocusReason);
+        FBuiltEdits[1]->selectAll(); // the number typed next replaces the one shown
+    } else {
+        Button5->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 // --- start-up and shut-down ---
 
 void TForm1::FormCreate()
@@ -425,9 +437,11 @@ void TForm1::Button5Click()
                              Utf8(texts::kYes), Utf8(texts::kNo)))
             return;
         Memo1->selectAll();
-        // An AA without lines is copied too, as an empty text. The numbers stay in their
-        // fields unless the clipboard really holds the reply.
-        if (!CopyToClipboard(ToQString(FView->Text()))) {
+        // An AA without lines copies nothing: the clipboard keeps what it holds, and the
+        // notice and the emptying of the fields follow all the same. Otherwise the numbers
+        // stay in their fields unless the clipboard really holds the reply.
+        const AnsiString text = FView->Text();
+        if (!text.empty() && !CopyToClipboard(ToQString(text))) {
             ShowNotice(AnsiFromUtf8(texts::kCopyFailed));
             return;
         }

@@ -50,6 +50,9 @@ public:
     void GoToAA(int index);
     // Ctrl+L, F3 and the AA view's menu entry.
     void OpenList();
+    // Brings the window forward and activates it with reply-number field 1 focused when it is
+    // shown, ClipBoard otherwise, so that the number typed next goes into the reply.
+    void ActivateForReply();
     void FormDestroy();
 
     // Handlers, public so that tests can drive them as the events would.

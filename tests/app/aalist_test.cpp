@@ -56,6 +56,12 @@ protected:
         Form1->activateWindow();
         QApplication::setActiveWindow(Form1.get());
     }
+    // Activates `w` as a desktop would, through the window system, and waits for its answer.
+    static bool ActivateByWindowSystem(QWidget *w)
+    {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w, 1000);
+    }
     bool ListShown() { return list->List() != nullptr && list->List()->isVisible(); }
     // The controls the main window's focus can be on, with a reply-number field.
     std::vector<QWidget *> FocusStates()
@@ -147,6 +153,74 @@ TEST_F(MainAndList, EnterInTheListShowsTheAAAsAPageTurnDoes)
     QTest::keyClick(form->Edit1, Qt::Key_Enter);
     EXPECT_EQ(Form1->FCurrentAA, 2);
     EXPECT_EQ(Form1->View().Get(0), "x>>12y>>z");
+}
+
+// Enter and a double-click hand the keyboard to the reply: the main window is active, with
+// field 1 focused when the AA has one and ClipBoard otherwise. Shift+Enter keeps the list.
+TEST_F(MainAndList, EnterInTheListActivatesTheMainWindowForTheReply)
+{
+    struct Case
+    {
+        const char *name;
+        const char *filter;
+        Qt::KeyboardModifiers modifiers;
+        int aa;
+        bool listStaysActive;
+        bool fieldFocused;
+    };
+    const std::vector<Case> cases = {
+        {"an AA with an anchor", "find", Qt::NoModifier, 3, false, true},
+        {"an AA without anchors", "plain", Qt::NoModifier, 1, false, false},
+        {"Shift+Enter keeps the list active", "find", Qt::ShiftModifier, 3, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ActivateByWindowSystem(Form1.get()));
+        Form1->Button3->setFocus();
+        QTest::keyClick(Form1->Button3, Qt::Key_L, Qt::ControlModifier);
+        ASSERT_TRUE(ListShown());
+        TForm3 *form = list->List();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 1000));
+        QTest::keyClicks(form->Edit1, c.filter);
+        QTest::keyClick(form->Edit1, Qt::Key_Return, c.modifiers);
+        EXPECT_EQ(Form1->FCurrentAA, c.aa);
+        EXPECT_TRUE(ListShown()) << "the list stays open behind";
+        // The window system's answer to an activation arrives as an event.
+        QCoreApplication::processEvents();
+        if (c.listStaysActive) {
+            EXPECT_EQ(QApplication::activeWindow(), form);
+            EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+            continue;
+        }
+        EXPECT_EQ(QApplication::activeWindow(), Form1.get());
+        QWidget *expected = c.fieldFocused ? static_cast<QWidget *>(Form1->FAnchorEdits[1])
+                                           : static_cast<QWidget *>(Form1->Button5);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        if (c.fieldFocused) {
+            // The number typed next replaces the one shown and goes into the reply, without a
+            // click on the main window.
+            QTest::keyClicks(QApplication::focusWidget(), "77");
+            EXPECT_EQ(Form1->View().Get(0), "find me>>77");
+            Form1->FAnchorEdits[1]->clear();
+        }
+    }
+}
+
+TEST_F(MainAndList, ADoubleClickInTheListActivatesTheMainWindow)
+{
+    Form1->OpenList();
+    TForm3 *form = list->List();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 1000));
+    QTest::keyClicks(form->Edit1, "x>>");
+    ASSERT_EQ(form->ChosenAA(), 2);
+    QWidget *viewport = form->ListView1->viewport();
+    const QPoint at = form->ListView1->visualRect(form->Model().index(0)).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(Form1->FCurrentAA, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), Form1.get());
+    EXPECT_EQ(QApplication::focusWidget(), Form1->FAnchorEdits[1]);
 }
 
 TEST_F(MainAndList, TheListStaysOnTopWhileCheckBox1IsTicked)

@@ -35,9 +35,11 @@ public:
         shown.push_back(index);
         current = index;
     }
+    void ReturnToMain() override { returned.push_back(current); }
     int count = 0;
     int current = 0;
     std::vector<int> shown;
+    std::vector<int> returned; // the AA on display each time the keyboard went back
 };
 
 // AA 0 kana, 1 upper-case ASCII, 2 "アイ" only, 3 "AA 3", 4 two lines; then a doubled
@@ -203,6 +205,42 @@ TEST_F(ListWindow, UpDownFromTheFilterAndEnterOrDoubleClickShowTheAA)
     QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, third.center());
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, third.center());
     EXPECT_EQ(pager.shown, (std::vector<int>{4, 1, 5, 2}));
+    EXPECT_EQ(pager.returned, pager.shown) << "each showing hands the keyboard back";
+}
+
+TEST_F(ListWindow, ShiftEnterShowsTheAAAndKeepsTheKeyboard)
+{
+    Start(Library(), 5);
+    for (QWidget *w :
+         {static_cast<QWidget *>(form->Edit1), static_cast<QWidget *>(form->ListView1)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        pager.shown.clear();
+        form->ChooseRow(3);
+        w->setFocus();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(w, key, Qt::ShiftModifier);
+        EXPECT_EQ(pager.shown, (std::vector<int>{3, 3}));
+        EXPECT_TRUE(pager.returned.empty());
+        EXPECT_TRUE(form->Edit1->text().isEmpty()) << "nothing is typed into the filter";
+    }
+}
+
+TEST_F(ListWindow, BroughtToFrontTheFilterKeepsItsTextSelectedAndTheChosenRow)
+{
+    Start(Library(), 5);
+    form->BringToFront();
+    Type("o");
+    QTest::keyClick(form->Edit1, Qt::Key_Down);
+    ASSERT_EQ(form->ChosenAA(), 4);
+    form->ListView1->setFocus();
+    form->BringToFront(); // Ctrl+L or F3 again, with the list already shown
+    EXPECT_EQ(form->Edit1->text(), "o");
+    EXPECT_EQ(form->Edit1->selectedText(), "o");
+    EXPECT_EQ(form->ChosenAA(), 4);
+    EXPECT_EQ(form->focusWidget(), form->Edit1);
+    QTest::keyClicks(form->Edit1, "HEL");
+    EXPECT_EQ(form->Edit1->text(), "HEL") << "typing replaces the filter";
+    EXPECT_EQ(form->ChosenAA(), 1);
 }
 
 TEST_F(ListWindow, EscapeHidesItFromEveryControl)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 #include "mainwindow/Unit1.h"
 #include "mainwindow/texts.h"
 #include "platform/notices.h"
+#include "platform/qttranslations.h"
 #include "platform/testseams.h"
 #include "support/failureseams.h"
 #include "support/tempdir.h"
@@ -134,5 +137,32 @@ INSTANTIATE_TEST_SUITE_P(StartUps, DesktopNotice,
                               notices::kSettingsReadFailed, true},
                          }),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Qt draws some texts itself, such as the AA view's standard context menu: with its Japanese
+// catalogue loaded they speak Japanese as the window does, whatever the locale.
+TEST(QtsOwnTexts, SpeakJapaneseInTheAAViewsMenu)
+{
+    ASSERT_TRUE(LoadQtJapaneseTexts()) << "qtbase_ja.qm (qt6-translations-l10n) is missing";
+    TempDir dir;
+    dir.Write("zubrik.txt", kLibrary);
+    TForm1 form(dir.Dir());
+    form.show();
+    std::unique_ptr<QMenu> menu(form.Memo1->createStandardContextMenu());
+    QStringList entries;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            entries << a->text();
+    ASSERT_FALSE(entries.isEmpty());
+    for (const QString &entry : entries) {
+        SCOPED_TRACE(entry.toStdString());
+        EXPECT_FALSE(entry.contains(QStringLiteral("Copy")) ||
+                     entry.contains(QStringLiteral("Select")))
+            << "an English entry";
+        bool japanese = false;
+        for (const QChar c : entry)
+            japanese = japanese || c.unicode() >= 0x3000;
+        EXPECT_TRUE(japanese);
+    }
+}
 
 } // namespace

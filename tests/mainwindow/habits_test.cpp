@@ -149,7 +149,7 @@ TEST_F(Habits, RefusedCopyKeepsTheNumbersAndSaysSo)
     EXPECT_TRUE(form->FAnchorEdits[1]->text().isEmpty());
 }
 
-TEST_F(Habits, AnAAWithoutLinesIsCopiedAsAnEmptyText)
+TEST_F(Habits, AnAAWithoutLinesLeavesTheClipboardAlone)
 {
     Start();
     Type(1, "12");
@@ -159,8 +159,10 @@ TEST_F(Habits, AnAAWithoutLinesIsCopiedAsAnEmptyText)
     ModalAnswer answer([](QMessageBox *box) { box->reject(); });
     QTest::mouseClick(form->Button5, Qt::LeftButton);
     EXPECT_FALSE(answer.Seen());
-    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), "before")
+        << "nothing is set, not even an empty text";
     EXPECT_EQ(form->NoticePanel->text(), Utf8("ぴけら"));
+    EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_TRUE(form->FAnchorEdits[1]->text().isEmpty()) << "the hidden field is emptied too";
 }
 
@@ -297,8 +299,8 @@ namespace {
 struct BoundsCase
 {
     const char *name;
-    const char *ini;   // the "zubrik" section's four values
-    QRect expected; // left, top, width, height
+    const char *ini; // the "zubrik" section's four values
+    QRect expected;  // left, top, width, height
 };
 
 TEST_F(Habits, BoundsAreBroughtIntoReachAtStartAndSavedAsTheyAre)
@@ -306,20 +308,27 @@ TEST_F(Habits, BoundsAreBroughtIntoReachAtStartAndSavedAsTheyAre)
     const QRect screen(QPoint(0, 0), PrimaryScreenSize());
     const int w = screen.width(), h = screen.height();
     const std::vector<BoundsCase> cases = {
-        {"in range: applied exactly", "Height=301\r\nWidth=655\r\nTop=17\r\nLeft=30\r\n",
+        {"in range: applied exactly",
+         "Height=301\r\nWidth=655\r\nTop=17\r\nLeft=30\r\n",
          {30, 17, 655, 301}},
-        {"the smallest size itself", "Height=60\r\nWidth=120\r\nTop=0\r\nLeft=0\r\n",
+        {"the smallest size itself",
+         "Height=60\r\nWidth=120\r\nTop=0\r\nLeft=0\r\n",
          {0, 0, 120, 60}},
-        {"zero and negative sizes", "Height=0\r\nWidth=-5\r\nTop=10\r\nLeft=20\r\n",
+        {"zero and negative sizes",
+         "Height=0\r\nWidth=-5\r\nTop=10\r\nLeft=20\r\n",
          {20, 10, 120, 60}},
         {"just too small", "Height=59\r\nWidth=119\r\nTop=10\r\nLeft=20\r\n", {20, 10, 120, 60}},
-        {"larger than the desktop", "Height=100000\r\nWidth=100000\r\nTop=0\r\nLeft=0\r\n",
+        {"larger than the desktop",
+         "Height=100000\r\nWidth=100000\r\nTop=0\r\nLeft=0\r\n",
          {0, 0, w, h}},
-        {"off to the right and above", "Height=300\r\nWidth=656\r\nTop=-5000\r\nLeft=9000\r\n",
+        {"off to the right and above",
+         "Height=300\r\nWidth=656\r\nTop=-5000\r\nLeft=9000\r\n",
          {w - 656, 0, 656, 300}},
-        {"off to the left and below", "Height=300\r\nWidth=656\r\nTop=5000\r\nLeft=-2000\r\n",
+        {"off to the left and below",
+         "Height=300\r\nWidth=656\r\nTop=5000\r\nLeft=-2000\r\n",
          {0, h - 300, 656, 300}},
-        {"partly off the screen: not moved", "Height=300\r\nWidth=656\r\nTop=10\r\nLeft=-600\r\n",
+        {"partly off the screen: not moved",
+         "Height=300\r\nWidth=656\r\nTop=10\r\nLeft=-600\r\n",
          {-600, 10, 656, 300}},
     };
     for (const BoundsCase &c : cases) {

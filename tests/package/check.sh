@@ -37,6 +37,12 @@ man_page=$root/usr/share/man/man1/zubrik.1.gz
 check "the manual page is in section 1" test -s "$man_page"
 check "and man formats it" bash -c "man -l '$man_page' 2>/dev/null | grep -q '^NAME'"
 check "the copyright file is there" test -s "$root/usr/share/doc/zubrik/copyright"
+check "the user guide the manual names is there" test -s "$root/usr/share/doc/zubrik/README.md"
+check "the manual names it" bash -c "man -l '$man_page' 2>/dev/null | grep -q '/usr/share/doc/zubrik/README.md'"
+check "the manual names the importer" bash -c "man -l '$man_page' 2>/dev/null | grep -q 'zubrik-import(1)'"
+check "Depends on Qt's Japanese texts" bash -c "dpkg-deb -f '$deb' Depends | grep -q qt6-translations-l10n"
+check "the sample word list does not repeat the built-in word" \
+  bash -c "! iconv -f CP932 -t UTF-8 '$root/usr/share/zubrik/search.txt' | tr -d '\r' | grep -qx 'ぴけら'"
 check "the binary finds all its libraries" bash -c "! ldd '$root/usr/bin/zubrik' | grep -q 'not found'"
 sep=$(printf -- '-%.0s' $(seq 38))
 check "the sample library is code page 932 with the separator line" \
