@@ -1,8 +1,6 @@
 #include "platform/privateprofile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/atomicfile.h"
 #include "platform/codepage.h"
 #include "platform/filebytes.h"
 #include "platform/testseams.h"
@@ -191,129 +190,6 @@ std::string_view LineEndOf(std::string_view bytes)
     return "\r\n";
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-bool SyncDirectory(const AnsiString &dir)
-{
-    const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = fsync(fd) == 0;
-    close(fd);
-    return synced;
-}
-
-AnsiString TempPrefix(const AnsiString &base)
-{
-    return "." + base + ".";
-}
-
-// A temporary file that an interrupted save left behind (the program was killed between
-// creating and renaming it): its name carries the process id of a save no longer running.
-bool IsLeftOverTemp(const char *name, const AnsiString &prefix)
-{
-    const std::string_view n(name);
-    constexpr std::string_view kSuffix = ".tmp";
-    if (n.size() <= prefix.size() + kSuffix.size() || n.substr(0, prefix.size()) != prefix ||
-        n.substr(n.size() - kSuffix.size()) != kSuffix)
-        return false;
-    const std::string_view middle =
-        n.substr(prefix.size(), n.size() - prefix.size() - kSuffix.size());
-    const std::size_t dash = middle.find('-');
-    if (dash == 0 || dash == std::string_view::npos)
-        return false;
-    long long pid = 0;
-    for (const char c : middle.substr(0, dash)) {
-        if (c < '0' || c > '9' || pid > 1'000'000'000)
-            return false;
-        pid = pid * 10 + (c - '0');
-    }
-    for (const char c : middle.substr(dash + 1)) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    if (pid == getpid())
-        return false;
-    // A running process of that id may be another Zubrik saving right now.
-    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-void RemoveLeftOverTemps(const AnsiString &dir, const AnsiString &base)
-{
-    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr)
-        return;
-    const AnsiString prefix = TempPrefix(base);
-    while (const dirent *entry = readdir(d)) {
-        if (!IsLeftOverTemp(entry->d_name, prefix))
-            continue;
-        const AnsiString path = dir + entry->d_name;
-        struct stat st
-        {
-        };
-        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            unlink(path.c_str());
-    }
-    closedir(d);
-}
-
-// A new file beside the one it will replace; removed again unless it was renamed into place.
-class TempFile
-{
-public:
-    TempFile(const AnsiString &dir, const AnsiString &base, mode_t mode)
-    {
-        static unsigned counter = 0;
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            path_ = dir + TempPrefix(base) + std::to_string(getpid()) + "-" +
-                    std::to_string(++counter) + ".tmp";
-            fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd_ < 0 && errno != EEXIST)
-                return;
-        }
-        created_ = fd_ >= 0;
-    }
-    ~TempFile()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-        if (created_ && !renamed_)
-            unlink(path_.c_str());
-    }
-    TempFile(const TempFile &) = delete;
-    TempFile &operator=(const TempFile &) = delete;
-
-    int fd() const { return fd_; }
-
-    // Flushed and closed first, so that a late write error is seen before anything is replaced.
-    bool RenameOver(const AnsiString &target)
-    {
-        const bool synced = fsync(fd_) == 0;
-        const bool closed = close(fd_) == 0;
-        fd_ = -1;
-        renamed_ = synced && closed && rename(path_.c_str(), target.c_str()) == 0;
-        return renamed_;
-    }
-
-private:
-    AnsiString path_;
-    int fd_ = -1;
-    bool created_ = false;
-    bool renamed_ = false;
-};
-
 // Rewrites a file that has other names too: a rename would give this name a new file and
 // leave the old content under the others, so the bytes go into the file itself.
 bool RewriteInPlace(const AnsiString &target, std::string_view bytes, bool failPartWay)
@@ -322,11 +198,12 @@ bool RewriteInPlace(const AnsiString &target, std::string_view bytes, bool failP
     if (fd < 0)
         return false;
     bool ok = false;
+    int error = 0;
     if (failPartWay) {
-        WriteAll(fd, bytes.substr(0, bytes.size() / 2));
+        WriteFully(fd, bytes.substr(0, bytes.size() / 2), error);
     } else {
-        ok = WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-             fsync(fd) == 0;
+        ok = WriteFully(fd, bytes, error) &&
+             ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
     }
     return close(fd) == 0 && ok;
 }
@@ -336,35 +213,16 @@ bool RewriteInPlace(const AnsiString &target, std::string_view bytes, bool failP
 bool ReplaceFile(const AnsiString &target, std::string_view bytes, const struct stat *old,
                  bool failPartWay)
 {
-    const std::size_t slash = target.rfind('/');
-    const AnsiString dir = slash == AnsiString::npos ? AnsiString() : target.substr(0, slash + 1);
-    const AnsiString base = slash == AnsiString::npos ? target : target.substr(slash + 1);
-    RemoveLeftOverTemps(dir, base);
-
-    // A new settings file gets the usual mode under the umask; a replacement gets the old one.
-    TempFile temp(dir, base, old ? 0600 : 0666);
-    if (temp.fd() < 0)
+    AtomicFile file;
+    if (!file.Open(target, {AtomicFile::TempName::ProcessTagged, true, true}, old != nullptr))
         return false;
     if (failPartWay) {
-        WriteAll(temp.fd(), bytes.substr(0, bytes.size() / 2));
+        file.Write(bytes.substr(0, bytes.size() / 2));
+        file.Flush();
         return false;
     }
-    if (!WriteAll(temp.fd(), bytes))
-        return false;
-    if (old) {
-        if (fchmod(temp.fd(), old->st_mode & 07777) != 0)
-            return false;
-        // Keeping another owner is best effort: only root may give a file away.
-        if (old->st_uid != geteuid() || old->st_gid != getegid()) {
-            [[maybe_unused]] const int ignored = fchown(temp.fd(), old->st_uid, old->st_gid);
-        }
-    }
-    if (!temp.RenameOver(target))
-        return false;
-    // The new file is in place: a directory that refuses to be flushed (some network and
-    // shared-folder mounts do) must not turn a done write into a reported failure.
-    SyncDirectory(dir);
-    return true;
+    file.Write(bytes);
+    return file.Commit(old) == AtomicFile::Result::Placed;
 }
 
 } // namespace

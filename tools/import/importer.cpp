@@ -1,4 +1,4 @@
-#include "importer.h"
+#include "import/importer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include "aalib/aalibrary.h"
 #include "aalib/linesplitter.h"
 #include "platform/textfile.h"
-#include "parallelreader.h"
+#include "import/parallelreader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "naturalorder.h"
+#include "import/naturalorder.h"
 
 namespace {
 

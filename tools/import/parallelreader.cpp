@@ -1,4 +1,4 @@
-#include "parallelreader.h"
+#include "import/parallelreader.h"
 
 #include <algorithm>
 #include <exception>

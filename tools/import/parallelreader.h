@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "importer.h"
+#include "import/importer.h"
 
 // Reads collection files on worker threads and hands them back in input order, a run of
 // finished files at a time. Workers stay at most `window` files ahead of the taker and,

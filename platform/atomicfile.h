@@ -1,0 +1,89 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct stat;
+
+// Writes all of `bytes` to `fd`, again after an interrupted write. False when a write
+// fails; `error` is then its errno (ENOSPC for a write that took nothing).
+bool WriteFully(int fd, std::string_view bytes, int &error);
+
+// A file written in full beside the one it replaces and renamed over it only once its bytes
+// are on the disk: a reader sees the old file or the new one, never a part. Until Commit
+// succeeds nothing of the target changes; a temporary file not put in place is removed
+// when the object goes.
+class AtomicFile
+{
+public:
+    // How the temporary file beside the target is named.
+    enum class TempName {
+        // ".<name>.XXXXXX", six random characters (mkstemp).
+        Random,
+        // ".<name>.<pid>-<n>.tmp"; those of saves no longer running are removed first, so a
+        // save that was killed half-way leaves nothing behind once the next one is done.
+        ProcessTagged,
+    };
+
+    struct Style
+    {
+        TempName temp = TempName::Random;
+        // A replacement tries to keep the old file's owner too (only root may give a file
+        // away; a refusal is no failure).
+        bool keepOwner = false;
+        // After the rename, the folder is flushed as well (its failure is no failure: the
+        // new file is in place).
+        bool syncFolder = false;
+    };
+
+    // What Commit did: put the file in place, or stopped at writing or at putting it there.
+    enum class Result { Placed, WriteFailed, PlaceFailed };
+
+    AtomicFile() = default;
+    ~AtomicFile();
+    AtomicFile(const AtomicFile &) = delete;
+    AtomicFile &operator=(const AtomicFile &) = delete;
+
+    // Makes the temporary file in `target`'s folder. `replacing`: a file is there now; the
+    // temporary then starts private until it takes that file's mode. False (Error() says
+    // why) when no temporary could be made.
+    bool Open(const std::string &target, const Style &style, bool replacing);
+
+    // Adds bytes; small pieces are gathered first. A failed write is kept for Commit to
+    // report, and nothing more is written after it.
+    void Write(std::string_view bytes);
+    // Writes out what is gathered; false once any write failed.
+    bool Flush();
+
+    // Flushes, gives the new file `replaced`'s mode (and owner, as the style says), or a new
+    // file's mode (0666 under the umask) when `replaced` is null, syncs it and renames it
+    // over the target.
+    Result Commit(const struct stat *replaced);
+
+    // The errno of the step that failed.
+    int Error() const { return error_; }
+    const std::string &TempPath() const { return temp_; }
+    // The folder the temporary lies in, as it was opened: "." for a bare file name.
+    const std::string &Folder() const { return folder_; }
+
+private:
+    bool OpenRandom(const std::string &target);
+    bool OpenTagged(const std::string &target, bool replacing);
+    void WriteAll(std::string_view bytes);
+    void StartWriteback();
+    Result Fail(Result result); // keeps errno as the error
+
+    Style style_;
+    std::string target_;
+    std::string folder_;
+    std::string temp_; // empty once renamed, or when none was made
+    int fd_ = -1;
+    std::string buffer_;
+    std::size_t written_ = 0; // bytes written to fd_
+    std::size_t synced_ = 0;  // bytes handed to the disk by StartWriteback
+    bool failed_ = false;
+    int error_ = 0;
+};

@@ -1,0 +1,98 @@
+#include "import/walk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "aalib/aalibrary.h"
+#include "import/importer.h"
+#include "import/naturalorder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lists a folder's collection files, each folder's entries in natural order. Plain
+// directory reads with the entry types they carry: a folder of tens of thousands of files
+// is listed without a path object or a status call per entry.
+void Walk(const std::string &dir, std::vector<InputFile> &files, Importer &importer)
+{
+    const auto unreadable = [&](int error) {
+        importer.ReportUnreadable(dir, std::string("folder cannot be read: ") +
+                                           std::generic_category().message(error));
+    };
+    std::unique_ptr<DIR, int (*)(DIR *)> folder(opendir(dir.c_str()), closedir);
+    DIR *const d = folder.get();
+    if (d == nullptr) {
+        unreadable(errno);
+        return;
+    }
+    struct Entry
+    {
+        std::string name;
+        bool folder;
+    };
+    std::vector<Entry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent *e = readdir(d);
+        if (e == nullptr)
+            break;
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = e->d_type;
+        struct stat st
+        {
+        };
+        if (type == DT_UNKNOWN && fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+        // Folders are entered only as themselves, never through a link (no loops); a link
+        // to a file is read as that file.
+        if (type == DT_LNK && fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        if (type == DT_DIR || IsCollectionFile(name))
+            entries.push_back({std::string(name), type == DT_DIR});
+    }
+    const int error = errno;
+    folder.reset(); // closed before the subfolders are opened: one open folder at a time
+    if (error != 0) {
+        unreadable(error);
+        return;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry &a, const Entry &b) { return NaturalLess(a.name, b.name); });
+    const std::string prefix = dir.ends_with('/') ? dir : dir + '/';
+    for (const Entry &e : entries) {
+        if (e.folder)
+            Walk(prefix + e.name, files, importer);
+        else
+            files.push_back({prefix + e.name, 0});
+    }
+}
+
+} // namespace
+
+std::vector<InputFile> CollectInputs(const std::vector<std::string> &inputs, Importer &importer)
+{
+    std::vector<InputFile> files;
+    for (const std::string &input : inputs) {
+        std::error_code ec;
+        const fs::file_status st = fs::status(input, ec);
+        if (fs::is_directory(st)) {
+            Walk(input, files, importer);
+        } else if (fs::exists(st)) {
+            files.push_back({input, 0});
+        } else {
+            importer.ReportUnreadable(input, "no such file or folder");
+        }
+    }
+    return files;
+}
