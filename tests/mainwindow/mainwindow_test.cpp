@@ -24,14 +24,10 @@
 #include "support/deflines.h"
 #include "support/failureseams.h"
 #include "support/modal.h"
+#include "support/standinbounds.h"
 #include "support/tempdir.h"
 
 namespace {
-
-QString Utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 std::string Anchors(int n)
 {
@@ -801,6 +797,8 @@ TEST_F(MainWindow, SettingsAreWrittenAtTheEnd)
 {
     Start(TwelveAAs());
     form->CheckBox1->setChecked(true);
+    StandInBounds checker;
+    form->SetCheckerBounds(&checker);
     form->FormDestroy();
     const std::string ini = dir.Read("Zubrik.ini");
     const QSize screen = PrimaryScreenSize();
@@ -828,6 +826,8 @@ TEST_F(MainWindow, FailedSaveShowsItsBox)
             buttons << b->text();
         box->buttons().front()->click();
     });
+    StandInBounds checker;
+    form->SetCheckerBounds(&checker);
     form->FormDestroy();
     ASSERT_TRUE(answer.Seen());
     EXPECT_EQ(caption, "Zubrik");
