@@ -132,6 +132,33 @@ TEST_F(MainWindow, DesignedControlsAndCaptions)
     EXPECT_EQ(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
+// The fixed notices are shown straight from their UTF-8 texts; each reads as it did when it
+// went through code page 932 on its way, and lands in the notice panel with its timer.
+TEST(FixedNotices, ReadAsThroughTheCodePageAndStartTheTimer)
+{
+    struct Case
+    {
+        const char *name;
+        const char *text;
+    };
+    const std::vector<Case> cases = {
+        {"copied", texts::kCopied},
+        {"copy failed", texts::kCopyFailed},
+        {"nothing to copy", texts::kNothingToCopy},
+        {"the desktop places the windows", texts::kDesktopPlacesWindows},
+    };
+    TempDir dir;
+    TForm1 form(dir.Dir());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8(c.text), ToQString(AnsiFromUtf8(c.text)));
+        form.Timer1->stop();
+        form.ShowFixedNotice(c.text);
+        EXPECT_EQ(form.NoticePanel->text(), Utf8(c.text));
+        EXPECT_TRUE(form.Timer1->isActive());
+    }
+}
+
 TEST(WindowFont, EveryControlButTheStatusBarUsesIt)
 {
     TempDir dir;
