@@ -86,7 +86,8 @@ public slots:
     void UntickCheckBox2();
 
 signals:
-    // CheckBox2 was toggled by a click or a key: show the checker (and raise it), or hide it.
+    // A click or key on CheckBox2 was released: the checker is to be shown as the box says,
+    // and raised when shown.
     void CheckerBoxToggled(bool shown);
     // CheckBox1 was put into effect (at the start too): the AA list follows it.
     void StayOnTopChanged(bool on);

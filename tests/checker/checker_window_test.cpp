@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -895,11 +896,16 @@ TEST(CheckerClose, WithoutABoxOnlyHides)
     TempDir dir;
     RecordingNotifier notices;
     TForm2 form(dir.Dir(), notices);
+    QSignalSpy hidden(&form, &TForm2::HiddenByCloseBox);
     form.show();
+    EXPECT_EQ(hidden.count(), 0) << "showing tells nothing";
     form.close();
     EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(hidden.count(), 1) << "the close box tells it once";
     form.BringToFront(); // hidden: nothing to raise
     EXPECT_FALSE(form.isVisible());
+    form.setVisible(false);
+    EXPECT_EQ(hidden.count(), 1) << "hiding by other means is not the close box";
 }
 
 } // namespace
