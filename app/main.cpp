@@ -1,12 +1,9 @@
-// Zubrik: the program entry. The application object, the main window, the checker
-// window, the AA list's link, the event loop, then the main window's end.
+// Zubrik: the program entry. The application object, the windows, the event loop, then
+// the windows' end, at which the main window writes the settings.
 #include <memory>
 
 #include "app/application.h"
-#include "app/checkeradapter.h"
-#include "app/listadapter.h"
-#include "checker/Unit2.h"
-#include "mainwindow/Unit1.h"
+#include "app/windows.h"
 #include "platform/clipboardkeeper.h"
 #include "platform/platformchoice.h"
 #include "platform/programfolders.h"
@@ -34,26 +31,16 @@ int main(int argc, char **argv)
         // Decided once: every file is found where this says, for the whole run.
         const ProgramFolders folders = ProgramFoldersOfThisRun();
         PlaceSamples(folders);
-        auto Form1 = std::make_unique<TForm1>(folders.library, folders.settings);
-        TracePhase("main-window-built");
-        // Created hidden; its failures go to the main window's notice panel, which exists now.
-        auto Form2 =
-            std::make_unique<TForm2>(folders.library, folders.settings, *Form1, Form1->CheckBox2);
-        CheckerAdapter checker(*Form2);
-        Form1->AttachChecker(&checker);
-        TracePhase("checker-built");
-        // The AA list window is made when first asked for.
-        ListAdapter list(folders.library, *Form1);
-        Form1->AttachList(&list);
-        Form1->show();
+        // The main window and the checker; the AA list is made when first asked for.
+        auto windows = std::make_unique<ProgramWindows>(folders.library, folders.settings);
+        windows->Main().show();
         TracePhase("shown");
         const int rc = QApplication::exec();
         TracePhase("event-loop-ended");
         PrepareSettingsFolder(folders);
-        // The checker still exists here, so its last bounds are saved.
-        Form1->FormDestroy();
+        // The main window goes first, while the checker still exists, and saves the settings.
+        windows.reset();
         KeepClipboardAfterExit();
-        Form1.reset();
         return rc;
     } catch (...) {
         // Whatever escaped, the user is told before the program ends.

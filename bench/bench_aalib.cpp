@@ -23,7 +23,7 @@
 #include "aalib/aalibrary.h"
 #include "bench/benchapp.h"
 #include "bench/ratioreporter.h"
-#include "listwindow/Unit3.h"
+#include "listwindow/aalistwindow.h"
 #include "mainwindow/Unit1.h"
 #include "platform/codepage.h"
 #include "platform/qtext.h"
@@ -228,30 +228,23 @@ void BM_ListFilter10(benchmark::State &state)
     ListFilter(state, "ぴけらクン／＼ぴけら");
 }
 
-class BenchPager final : public AAPager
-{
-public:
-    int AACount() const override { return TheLibrary().separators; }
-    int CurrentAA() const override { return 0; }
-    void ShowAAFromList(int) override {}
-    void ReturnToMain() override {}
-};
-
 class NullNotice final : public Notifier
 {
 public:
     void ShowNotice(const AnsiString &) override {}
 };
 
-BenchPager thePager;
 NullNotice theNotices;
-std::unique_ptr<TForm3> theListWindow; // goes before the application object does
+std::unique_ptr<AAListWindow> theListWindow; // goes before the application object does
 
 // The list window open on the library, as the program shows it (offscreen).
-TForm3 &TheListWindow()
+AAListWindow &TheListWindow()
 {
     if (!theListWindow) {
-        theListWindow = std::make_unique<TForm3>(TheLibrary().dir, thePager, theNotices);
+        theListWindow = std::make_unique<AAListWindow>(TheLibrary().dir, theNotices);
+        // The whole library, AA 0 on display, as the main window tells it.
+        theListWindow->SetAARange(TheLibrary().separators);
+        theListWindow->SetCurrentAA(0);
         theListWindow->show();
     }
     return *theListWindow;
@@ -260,7 +253,7 @@ TForm3 &TheListWindow()
 // Showing the last AA in the preview, from no AA chosen.
 void BM_ListPreview_Last(benchmark::State &state)
 {
-    TForm3 &form = TheListWindow();
+    AAListWindow &form = TheListWindow();
     const int last = form.Model().rowCount() - 1;
     for (auto _ : state) {
         form.ChooseRow(-1);
@@ -286,8 +279,8 @@ long long ResidentBytes()
 void PrintListMemory()
 {
     const long long before = ResidentBytes();
-    TForm3 &form = TheListWindow();
-    QTest::keyClicks(form.Edit1, "l");
+    AAListWindow &form = TheListWindow();
+    QTest::keyClicks(form.FilterEdit, "l");
     form.ChooseRow(form.Model().rowCount() - 1);
     QApplication::processEvents();
     const long long after = ResidentBytes();
@@ -296,7 +289,7 @@ void PrintListMemory()
                 "file size (index holds %.1f MB)\n",
                 (after - before) / 1048576.0, before / 1048576.0, file / 1048576.0,
                 (after - before) / file, form.Index().BytesHeld() / 1048576.0);
-    form.Edit1->clear();
+    form.FilterEdit->clear();
 }
 
 BENCHMARK(BM_Reference_ReadAndCountLF)->Unit(benchmark::kMillisecond)->MinTime(0.3);

@@ -120,7 +120,7 @@ void CreateAndShowChecker(benchmark::State &state, const TempDir &dir)
 {
     WordFiles &s = TheWordFiles();
     for (auto _ : state) {
-        auto form = std::make_unique<TForm2>(dir.Dir(), s.notices, nullptr);
+        auto form = std::make_unique<TForm2>(dir.Dir(), s.notices);
         form->show();
         QApplication::processEvents();
         state.PauseTiming();

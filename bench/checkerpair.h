@@ -15,8 +15,8 @@ struct CheckerPair
     CheckerPair(const AnsiString &searchFile, const std::vector<int> &ticked)
     {
         dir.Write("search.txt", searchFile);
-        judged = std::make_unique<TForm2>(dir.Dir(), notices, nullptr);
-        reference = std::make_unique<TForm2>(dir.Dir(), notices, nullptr);
+        judged = std::make_unique<TForm2>(dir.Dir(), notices);
+        reference = std::make_unique<TForm2>(dir.Dir(), notices);
         for (const int row : ticked)
             judged->CheckListBox1->SetChecked(row, true);
         judged->show();

@@ -22,22 +22,12 @@ constexpr QPoint kDesignedPosition(460, 543);
 constexpr int kItemHeight = 12;
 constexpr const char kSearchFileName[] = "search.txt";
 
-QString Utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 } // namespace
 
-TForm2::TForm2(AnsiString dir, Notifier &notices, QCheckBox *checkBox2)
-    : TForm2(dir, dir, notices, checkBox2)
-{
-}
+TForm2::TForm2(AnsiString dir, Notifier &notices) : TForm2(dir, dir, notices) {}
 
-TForm2::TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices,
-               QCheckBox *checkBox2)
-    : FLibraryDir(std::move(libraryDir)), FSettingsDir(std::move(settingsDir)), FNotices(notices),
-      FCheckBox2(checkBox2)
+TForm2::TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices)
+    : FLibraryDir(std::move(libraryDir)), FSettingsDir(std::move(settingsDir)), FNotices(notices)
 {
     FBounds =
         SetUpDesignedWindow(this, Utf8(checkertexts::kCaption), kDesignedClient, kDesignedPosition);
@@ -184,8 +174,7 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 void TForm2::FormClose()
 {
-    if (FCheckBox2 != nullptr)
-        FCheckBox2->setChecked(false); // the box acts on releases only, so nothing runs here
+    emit HiddenByCloseBox();
     hide();
 }
 

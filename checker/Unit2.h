@@ -1,6 +1,17 @@
 #pragma once
 
-#include <QCheckBox>
+// The designed names of the checker window ("ぴけらチェッカー"):
+// TForm2: the checker window; closing it only hides it
+// CheckListBox1: the words, "ぴけら" and the lines of search.txt, each with its tick box
+// RichEdit1: the text to judge, ticked words' characters shown in bold red
+// Button1: "クリア", empties the text
+// Button2: "貼り付け", pastes the clipboard's text in place of the text
+// Button3: "判定", marks every character of the text that occurs in a ticked word
+// StatusBar1: the status bar, with its size grip
+// Button1Click, Button2Click, Button3Click: what the three buttons do
+// FormCreate: reads section "pikera" of the settings and the words
+// FormClose: the close box; hides the window and tells the main window
+
 #include <QPushButton>
 #include <QStatusBar>
 #include <QWidget>
@@ -20,12 +31,14 @@
 // shows bold red every character that occurs in a ticked word.
 class TForm2 : public QWidget, public OuterBoundsWindow<SettingsWindow>
 {
+    Q_OBJECT
+
 public:
     // `dir` is the executable directory (trailing separator); failures are reported to
-    // `notices`; `checkBox2` is the main window's box that shows this window.
-    TForm2(AnsiString dir, Notifier &notices, QCheckBox *checkBox2);
+    // `notices`.
+    TForm2(AnsiString dir, Notifier &notices);
     // The word list and the settings in folders of their own (trailing separators).
-    TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices, QCheckBox *checkBox2);
+    TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices);
 
     // Handlers, public so that tests can drive them as the events would.
     void Button1Click();
@@ -72,12 +85,17 @@ public:
     Control<QPushButton> Button3{*this};
     Control<QStatusBar> StatusBar1{*this};
 
-    void setVisible(bool visible) override;
-
     // The window as the settings see it: outer bounds, through OuterBoundsWindow.
 
+public slots:
+    // Shows or hides the window (QWidget's, with the controls built before the first show).
+    void setVisible(bool visible) override;
     // Raises and activates the window when it is shown; a hidden one stays hidden.
     void BringToFront();
+
+signals:
+    // The close box hid the window (FormClose); the main window unticks CheckBox2.
+    void HiddenByCloseBox();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -92,7 +110,6 @@ private:
     AnsiString FLibraryDir;
     AnsiString FSettingsDir;
     Notifier &FNotices;
-    QCheckBox *FCheckBox2;
     std::unique_ptr<RichView> FView;
     WordList FWords;
     CheckListModel *FWordModel; // the words' tick states, kept before any control exists

@@ -34,31 +34,6 @@ constexpr QSize kDesignedClient(643, 318);
 constexpr QPoint kDesignedPosition(386, 623); // kept where the settings cannot be read
 constexpr int kNoticeMs = 10000;
 
-QString Utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-// Bounds that are only numbers: the checker's while no checker window is attached.
-class FixedBounds final : public SettingsWindow
-{
-public:
-    int Height() const override { return h; }
-    int Width() const override { return w; }
-    int Top() const override { return t; }
-    int Left() const override { return l; }
-    void SetHeight(int v) override { h = v; }
-    void SetWidth(int v) override { w = v; }
-    void SetTop(int v) override { t = v; }
-    void SetLeft(int v) override { l = v; }
-    ScreenSize PrimaryScreenSize() const override
-    {
-        const QSize s = ::PrimaryScreenSize();
-        return {s.width(), s.height()};
-    }
-    int h = 260, w = 417, t = 543, l = 460;
-};
-
 } // namespace
 
 TForm1::TForm1(AnsiString dir) : TForm1(dir, dir) {}
@@ -73,7 +48,7 @@ TForm1::TForm1(AnsiString libraryDir, AnsiString settingsDir)
 
 TForm1::~TForm1()
 {
-    FreeAnchorEdits();
+    FormDestroy();
 }
 
 void TForm1::CreateControls()
@@ -125,10 +100,10 @@ void TForm1::CreateControls()
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    CheckBox1->OnKeyUp = [this] { CheckBox1KeyUp(); };
-    CheckBox1->OnMouseUp = [this] { CheckBox1MouseUp(); };
-    CheckBox2->OnKeyUp = [this] { CheckBox2KeyUp(); };
-    CheckBox2->OnMouseUp = [this] { CheckBox2MouseUp(); };
+    connect(CheckBox1, &TCheckBox::KeyReleased, this, &TForm1::CheckBox1KeyUp);
+    connect(CheckBox1, &TCheckBox::MouseReleased, this, &TForm1::CheckBox1MouseUp);
+    connect(CheckBox2, &TCheckBox::KeyReleased, this, &TForm1::CheckBox2KeyUp);
+    connect(CheckBox2, &TCheckBox::MouseReleased, this, &TForm1::CheckBox2MouseUp);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::ShowMemo1Menu);
     CreateKeys();
@@ -186,20 +161,19 @@ void TForm1::SetTabOrder()
     QWidget::setTabOrder(CheckBox1, CheckBox2);
 }
 
-void TForm1::AttachChecker(CheckerLink *checker)
+void TForm1::SetCheckerBounds(const SettingsWindow *checker)
 {
-    FChecker = checker;
+    FCheckerBounds = checker;
 }
 
-void TForm1::AttachList(ListLink *list)
+void TForm1::SetListBounds(const SettingsWindow *list)
 {
-    FList = list;
+    FListBounds = list;
 }
 
 void TForm1::OpenList()
 {
-    if (FList != nullptr)
-        FList->ShowList(CheckBox1->isChecked());
+    emit ListRequested(CheckBox1->isChecked());
 }
 
 void TForm1::ActivateForReply()
@@ -230,6 +204,8 @@ void TForm1::showEvent(QShowEvent *event)
         FShown = true;
         FormShow();
         GiveAddedNotices();
+        emit AACountTaken(FAACount);
+        emit AAShown(FCurrentAA);
     }
     QWidget::showEvent(event);
 }
@@ -261,7 +237,8 @@ void TForm1::GiveAddedNotices()
     if (!ChosenWindowFamily().aaFont)
         AddNotice(ToAnsi(Utf8(texts::kFontFallback).arg(QFontInfo(Memo1->font()).family())));
     if (!WindowSystemPlacesWindows())
-        AddNotice(AnsiFromUtf8(texts::kDesktopPlacesWindows));
+        if (NoticePanel->text().isEmpty()) // as AddNotice gives one
+            ShowFixedNotice(texts::kDesktopPlacesWindows);
 }
 
 void TForm1::SetupView()
@@ -284,24 +261,18 @@ void TForm1::SetupView()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (FChecker != nullptr)
-        FChecker->SetCheckerVisible(false);
-    if (FList != nullptr)
-        FList->HideList();
+    emit Closed();
     QCoreApplication::quit();
 }
 
 void TForm1::FormDestroy()
 {
-    FixedBounds defaults; // what the checker's settings give, while no checker exists
-    SettingsWindow *checker = &defaults;
-    if (FChecker != nullptr)
-        checker = &FChecker->CheckerBounds();
-    else
-        LoadCheckerSettings(FSettingsDir, defaults, *this);
-    const SettingsWindow *list = FList != nullptr ? FList->ListBounds() : nullptr;
-    if (!SaveSettings(FSettingsDir, *this, *checker) ||
-        (list != nullptr && !SaveListSettings(FSettingsDir, *list)))
+    if (FDestroyed)
+        return;
+    FDestroyed = true;
+    if (FCheckerBounds != nullptr &&
+        (!SaveSettings(FSettingsDir, *this, *FCheckerBounds) ||
+         (FListBounds != nullptr && !SaveListSettings(FSettingsDir, *FListBounds))))
         ShowMessageOK(this, Utf8(texts::kCaption), Utf8(texts::kSettingsSaveFailed));
     FreeAnchorEdits();
 }
@@ -342,27 +313,33 @@ void TForm1::Page(int index)
     });
 }
 
+void TForm1::TurnTo(int index)
+{
+    Page(index);
+    emit AAShown(FCurrentAA);
+}
+
 void TForm1::GoToAA(int index)
 {
     if (FAACount > 0) // without a library there are no fields to refill
-        Page(index);
+        TurnTo(index);
 }
 
 void TForm1::Button1Click()
 {
-    Page(FCurrentAA - 10);
+    TurnTo(FCurrentAA - 10);
 }
 void TForm1::Button2Click()
 {
-    Page(FCurrentAA - 1);
+    TurnTo(FCurrentAA - 1);
 }
 void TForm1::Button3Click()
 {
-    Page(FCurrentAA + 1);
+    TurnTo(FCurrentAA + 1);
 }
 void TForm1::Button4Click()
 {
-    Page(FCurrentAA + 10);
+    TurnTo(FCurrentAA + 10);
 }
 
 // --- notices ---
@@ -370,6 +347,12 @@ void TForm1::Button4Click()
 void TForm1::ShowNotice(const AnsiString &text)
 {
     NoticePanel->setText(ToQString(text));
+    RestartNoticeTimer();
+}
+
+void TForm1::ShowFixedNotice(const char *utf8)
+{
+    NoticePanel->setText(Utf8(utf8));
     RestartNoticeTimer();
 }
 
@@ -397,8 +380,7 @@ void TForm1::Timer1Timer()
 void TForm1::ApplyStayOnTop()
 {
     SetStayOnTop(this, CheckBox1->isChecked());
-    if (FList != nullptr)
-        FList->SetListStayOnTop(CheckBox1->isChecked());
+    emit StayOnTopChanged(CheckBox1->isChecked());
 }
 
 void TForm1::CheckBox1KeyUp()
@@ -412,14 +394,16 @@ void TForm1::CheckBox1MouseUp()
 
 void TForm1::CheckBox2KeyUp()
 {
-    if (FChecker == nullptr)
-        return;
-    FChecker->SetCheckerVisible(CheckBox2->isChecked());
-    FChecker->RaiseChecker();
+    emit CheckerBoxToggled(CheckBox2->isChecked());
 }
 void TForm1::CheckBox2MouseUp()
 {
     CheckBox2KeyUp();
+}
+
+void TForm1::UntickCheckBox2()
+{
+    CheckBox2->setChecked(false); // the box acts on releases only, so nothing runs here
 }
 
 // --- the copy ---
@@ -429,7 +413,7 @@ void TForm1::Button5Click()
     RunReported(*this, texts::kCopyFailed, [this] {
         // Without a library no AA is shown and no field exists: the clipboard is left alone.
         if (FieldCount() == 0) {
-            ShowNotice(AnsiFromUtf8(texts::kNothingToCopy));
+            ShowFixedNotice(texts::kNothingToCopy);
             return;
         }
         if (!AllAnchorsFilled(FCurrentAA, FLibrary, *this) &&
@@ -442,10 +426,10 @@ void TForm1::Button5Click()
         // stay in their fields unless the clipboard really holds the reply.
         const AnsiString text = FView->Text();
         if (!text.empty() && !CopyToClipboard(ToQString(text))) {
-            ShowNotice(AnsiFromUtf8(texts::kCopyFailed));
+            ShowFixedNotice(texts::kCopyFailed);
             return;
         }
-        ShowNotice(AnsiFromUtf8(texts::kCopied));
+        ShowFixedNotice(texts::kCopied);
         ClearAnchorEdits();
     });
 }
@@ -474,7 +458,8 @@ void TForm1::BuildAnchorEdits(int upTo)
     for (int k = FBuiltCount + 1; k <= upTo; ++k) {
         auto *edit = new TLabeledEdit(GroupBox1);
         edit->EditLabel()->setText(QString::number(k));
-        edit->OnChange = [this, k](TLabeledEdit *) { InsertReplyNumber(k, *FView, *this, *this); };
+        connect(edit, &TLabeledEdit::Changed, this,
+                [this, k] { InsertReplyNumber(k, *FView, *this, *this); });
         edit->resize(50, edit->sizeHint().height());
         edit->move(k % 2 == 1 ? 30 : 100, 30 + 20 * ((k - 1) / 2));
         edit->setVisible(false);
@@ -549,12 +534,12 @@ void TForm1::SetLastInserted(int k, const AnsiString &text)
     FLastInserted.at(k) = text;
 }
 
-bool TForm1::CheckBox1Checked() const
+bool TForm1::StayOnTopChecked() const
 {
     return CheckBox1->isChecked();
 }
 
-void TForm1::SetCheckBox1Checked(bool checked)
+void TForm1::SetStayOnTopChecked(bool checked)
 {
     CheckBox1->setChecked(checked); // handlers run on releases only, never here
 }

@@ -1,5 +1,24 @@
 #pragma once
 
+// The designed names of the main window ("Zubrik"):
+// TForm1: the main window
+// Memo1: the AA on display, read-only
+// Button1: "<<", ten AAs back
+// Button2: "<", one AA back
+// Button3: ">", one AA on
+// Button4: ">>", ten AAs on
+// Button5: "ClipBoard", copies the reply
+// GroupBox1: "レス番入力", holds the reply-number fields
+// GroupBox2: "ウィンドウ設定", holds the two boxes
+// CheckBox1: "常に前面表示", keeps the window (and an open AA list) on top
+// CheckBox2: "ぴけらチェッカー起動", shows and hides the checker
+// StatusBar1: the status bar: the AA's number and the count, then the notices
+// Timer1: clears a notice after ten seconds
+// FCurrentAA: the AA on display; FAACount: the last AA's number, -1 without a library
+// FAnchorEdits: the reply-number fields 1 to 20; FLastInserted: what each put into the AA
+// FormCreate: reads section "zubrik"; FormShow: counts the AAs and shows AA 0
+// FormDestroy: writes the settings, once, when the window is destroyed
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -13,8 +32,6 @@
 #include "aalib/aalibrary.h"
 #include "aalib/replynumbers.h"
 #include "mainwindow/aaview.h"
-#include "mainwindow/checkerlink.h"
-#include "mainwindow/listlink.h"
 #include "platform/labelededit.h"
 #include "platform/notifier.h"
 #include "platform/outerboundswindow.h"
@@ -29,32 +46,61 @@ class TForm1 : public QWidget,
                public AnchorFields,
                public OuterBoundsWindow<MainSettingsWindow>
 {
+    Q_OBJECT
+
 public:
     // `dir` is the executable directory (trailing separator) holding the program's files.
     explicit TForm1(AnsiString dir);
     // The library and the settings in folders of their own (trailing separators).
     TForm1(AnsiString libraryDir, AnsiString settingsDir);
+    // Runs FormDestroy unless it has run.
     ~TForm1() override;
 
-    // Connects the checker window once it exists; until then the settings keep its defaults.
-    void AttachChecker(CheckerLink *checker);
-    // Connects the AA list window (made when first asked for).
-    void AttachList(ListLink *list);
+    // The checker's bounds, saved with this window's own; without them FormDestroy writes
+    // nothing, as a main window alone has no checker whose section it could keep.
+    void SetCheckerBounds(const SettingsWindow *checker);
+    const SettingsWindow *CheckerBounds() const { return FCheckerBounds; }
+    // The AA list's bounds once the list exists; its section is saved only then.
+    void SetListBounds(const SettingsWindow *list);
 
     void ShowNotice(const AnsiString &text) override;
+    // A notice of our own fixed texts (UTF-8), shown as ShowNotice shows one.
+    void ShowFixedNotice(const char *utf8);
     // A notice beside the designed ones: given only into an empty notice panel, so that
     // the not-found text and the start-up notices are never displaced.
     void AddNotice(const AnsiString &text);
     void ShowAA(int index);
-    // Shows AA `index` the way a page turn does; the AA list calls it.
-    void GoToAA(int index);
-    // Ctrl+L, F3 and the AA view's menu entry.
+    // Ctrl+L, F3 and the AA view's menu entry: asks for the AA list (ListRequested).
     void OpenList();
+    // Writes the settings: the nine keys, then the list's section when the list exists; a
+    // failure shows the one message box. Runs once, at the latest when the window goes.
+    void FormDestroy();
+
+public slots:
+    // Shows AA `index` the way a page turn does; the AA list's choice.
+    void GoToAA(int index);
     // Brings the window forward and activates it with reply-number field 1 focused when it is
     // shown, ClipBoard otherwise, so that the number typed next goes into the reply.
     void ActivateForReply();
-    void FormDestroy();
+    // Unticks CheckBox2 without running its handlers: the checker was hidden by its close box.
+    void UntickCheckBox2();
 
+signals:
+    // A click or key on CheckBox2 was released: the checker is to be shown as the box says,
+    // and raised when shown.
+    void CheckerBoxToggled(bool shown);
+    // CheckBox1 was put into effect (at the start too): the AA list follows it.
+    void StayOnTopChanged(bool on);
+    // The AA list was asked for; it takes the stay-on-top state given.
+    void ListRequested(bool stayOnTop);
+    // AA `index` is the one on display now (a page turn, the start, a choice in the list).
+    void AAShown(int index);
+    // The AA count was taken, when the window was first shown (FAACount).
+    void AACountTaken(int count);
+    // The window was closed: the other windows are hidden and the program ends.
+    void Closed();
+
+public:
     // Handlers, public so that tests can drive them as the events would.
     void Button1Click();
     void Button2Click();
@@ -111,8 +157,8 @@ public:
     void SetLastInserted(int k, const AnsiString &text) override;
 
     // The window as the settings see it: outer bounds (OuterBoundsWindow) and CheckBox1.
-    bool CheckBox1Checked() const override;
-    void SetCheckBox1Checked(bool checked) override;
+    bool StayOnTopChecked() const override;
+    void SetStayOnTopChecked(bool checked) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -133,6 +179,8 @@ private:
     void ApplyStayOnTop();
     void ShowPosition();
     void Page(int index);
+    // Page, then tells the others which AA is on display.
+    void TurnTo(int index);
 
     void CreateAnchorEdits();
     TLabeledEdit *AnchorEdit(int k);
@@ -144,9 +192,10 @@ private:
     AnsiString FSettingsDir;
     AALibrary FLibrary;
     std::unique_ptr<AAView> FView;
-    CheckerLink *FChecker = nullptr;
-    ListLink *FList = nullptr;
+    const SettingsWindow *FCheckerBounds = nullptr;
+    const SettingsWindow *FListBounds = nullptr;
     bool FShown = false;
+    bool FDestroyed = false; // FormDestroy has run
     bool FFieldsCreated = false;                                    // CreateAnchorEdits has run
     std::array<TLabeledEdit *, kMaxAnchorFields + 1> FBuiltEdits{}; // 1 to FBuiltCount
     int FBuiltCount = 0;

@@ -66,8 +66,7 @@ void TLabeledEdit::TextChanged(const QString &text)
         return;
     }
     lastText_ = text;
-    if (OnChange)
-        OnChange(this);
+    emit Changed();
 }
 
 void TLabeledEdit::PlaceLabel()

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <functional>
 
 // The text a single-line field holds after its text went from `before` to `after`: of what
 // was inserted, only the part before its first line break (CR, LF, or a Unicode line or
@@ -14,20 +13,23 @@ QString SingleLineEdit(const QString &before, const QString &after);
 // field moves, and shown and hidden with the field.
 class TLabeledEdit : public QLineEdit
 {
+    Q_OBJECT
+
 public:
     explicit TLabeledEdit(QWidget *parent);
 
     QLabel *EditLabel() const { return label_; }
     int LabelSpacing() const { return 3; }
 
-    // Runs once for every real change of the text, typed or set, and never when the text
-    // is set to what it already is; it has finished before the setting returns. The text
-    // never holds a line break (SingleLineEdit).
-    std::function<void(TLabeledEdit *)> OnChange;
-
     // Places the label at once; a field that is hidden gets its move and resize events only
     // when it is next shown.
     void PlaceLabel();
+
+signals:
+    // Once for every real change of the text, typed or set, and never when the text is set
+    // to what it already is; its receivers have finished before the setting returns. The
+    // text never holds a line break (SingleLineEdit).
+    void Changed();
 
 protected:
     void moveEvent(QMoveEvent *event) override;

@@ -11,3 +11,9 @@
 // encoding turns characters the code page cannot hold into its substitute.
 QString ToQString(std::string_view bytes);
 AnsiString ToAnsi(const QString &text);
+
+// A toolkit string from a UTF-8 literal, such as a window's fixed texts.
+inline QString Utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}

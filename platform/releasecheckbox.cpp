@@ -3,13 +3,11 @@
 void TCheckBox::keyReleaseEvent(QKeyEvent *event)
 {
     QCheckBox::keyReleaseEvent(event);
-    if (OnKeyUp)
-        OnKeyUp();
+    emit KeyReleased();
 }
 
 void TCheckBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QCheckBox::mouseReleaseEvent(event);
-    if (OnMouseUp)
-        OnMouseUp();
+    emit MouseReleased();
 }

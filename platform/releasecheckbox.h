@@ -1,17 +1,19 @@
 #pragma once
 
 #include <QCheckBox>
-#include <functional>
 
 // A check box that reports every key and mouse-button release on it, after the release
 // has had its effect on the box (a click or Space toggles it first).
 class TCheckBox : public QCheckBox
 {
+    Q_OBJECT
+
 public:
     using QCheckBox::QCheckBox;
 
-    std::function<void()> OnKeyUp;
-    std::function<void()> OnMouseUp;
+signals:
+    void KeyReleased();
+    void MouseReleased();
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;

@@ -165,7 +165,7 @@ void LoadSettings(const AnsiString &dir, MainSettingsWindow &window, Notifier &n
                    window.SetWidth(ReadInt(ini, kMainSection, "Width", kMainWidth));
                    window.SetTop(ReadInt(ini, kMainSection, "Top", CentredTop(window)));
                    window.SetLeft(ReadInt(ini, kMainSection, "Left", CentredLeft(window)));
-                   window.SetCheckBox1Checked(ReadInt(ini, kMainSection, "StayOnTop", 1) != 0);
+                   window.SetStayOnTopChecked(ReadInt(ini, kMainSection, "StayOnTop", 1) != 0);
                });
 }
 
@@ -243,7 +243,7 @@ bool SaveSettings(const AnsiString &dir, const MainSettingsWindow &main,
             {kMainSection, "Width", main.Width()},
             {kMainSection, "Top", main.Top()},
             {kMainSection, "Left", main.Left()},
-            {kMainSection, "StayOnTop", main.CheckBox1Checked() ? 1 : 0},
+            {kMainSection, "StayOnTop", main.StayOnTopChecked() ? 1 : 0},
             {kCheckerSection, "Height", checker.Height()},
             {kCheckerSection, "Width", checker.Width()},
             {kCheckerSection, "Top", checker.Top()},

@@ -31,7 +31,7 @@ public:
 class MainSettingsWindow : public SettingsWindow
 {
 public:
-    virtual bool CheckBox1Checked() const = 0;
+    virtual bool StayOnTopChecked() const = 0;
     // Must run none of the box's handlers; the caller puts the state into effect afterwards.
-    virtual void SetCheckBox1Checked(bool checked) = 0;
+    virtual void SetStayOnTopChecked(bool checked) = 0;
 };

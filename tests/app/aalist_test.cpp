@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/checkeradapter.h"
-#include "app/listadapter.h"
-#include "checker/Unit2.h"
-#include "mainwindow/Unit1.h"
+#include "app/windows.h"
+#include "platform/qtext.h"
 #include "platform/screen.h"
 #include "platform/stayontop.h"
 #include "support/tempdir.h"
@@ -20,18 +18,13 @@ namespace {
 
 const std::string SEP(38, '-');
 
-QString Utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // AA count 3: AA 0 and AA 2 have anchors, AA 3 is the one to find.
 std::string Library()
 {
     return "a>>b\r\n" + SEP + "\r\nplain\r\n" + SEP + "\r\nx>>y>>z\r\n" + SEP + "\r\nfind me>>\r\n";
 }
 
-// The program's windows as main() makes them, the list joined through its adapter.
+// The program's windows as main() makes and joins them.
 class MainAndList : public ::testing::Test
 {
 protected:
@@ -42,19 +35,17 @@ protected:
     }
     void Start()
     {
-        Form1 = std::make_unique<TForm1>(dir.Dir());
-        Form2 = std::make_unique<TForm2>(dir.Dir(), *Form1, Form1->CheckBox2);
-        checker = std::make_unique<CheckerAdapter>(*Form2);
-        list = std::make_unique<ListAdapter>(dir.Dir(), *Form1);
-        Form1->AttachChecker(checker.get());
-        Form1->AttachList(list.get());
+        windows.reset();
+        windows = std::make_unique<ProgramWindows>(dir.Dir(), dir.Dir());
+        Form1 = &windows->Main();
+        Form2 = &windows->Checker();
         Form1->show();
         Activate();
     }
     void Activate()
     {
         Form1->activateWindow();
-        QApplication::setActiveWindow(Form1.get());
+        QApplication::setActiveWindow(Form1);
     }
     // Activates `w` as a desktop would, through the window system, and waits for its answer.
     static bool ActivateByWindowSystem(QWidget *w)
@@ -62,7 +53,13 @@ protected:
         w->activateWindow();
         return QTest::qWaitForWindowActive(w, 1000);
     }
-    bool ListShown() { return list->List() != nullptr && list->List()->isVisible(); }
+    AAListWindow *List() { return windows->List(); }
+    bool ListShown() { return List() != nullptr && List()->isVisible(); }
+    void HideList()
+    {
+        if (List() != nullptr)
+            List()->hide();
+    }
     // The controls the main window's focus can be on, with a reply-number field.
     std::vector<QWidget *> FocusStates()
     {
@@ -71,28 +68,27 @@ protected:
     }
 
     TempDir dir;
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TForm2> Form2;
-    std::unique_ptr<CheckerAdapter> checker;
-    std::unique_ptr<ListAdapter> list;
+    std::unique_ptr<ProgramWindows> windows;
+    TForm1 *Form1 = nullptr;
+    TForm2 *Form2 = nullptr;
 };
 
 TEST_F(MainAndList, CtrlLAndF3OpenTheListWhateverHasTheFocus)
 {
-    EXPECT_EQ(list->List(), nullptr) << "made only when first asked for";
+    EXPECT_EQ(List(), nullptr) << "made only when first asked for";
     const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
         {Qt::Key_L, Qt::ControlModifier}, {Qt::Key_F3, Qt::NoModifier}};
     for (const auto &[key, modifiers] : keys) {
         for (QWidget *w : FocusStates()) {
             SCOPED_TRACE(std::string(w->metaObject()->className()) + " key " + std::to_string(key));
-            list->HideList();
+            HideList();
             Activate();
             w->setFocus();
             const QString before = Form1->FAnchorEdits[1]->text();
             QTest::keyClick(w, key, modifiers);
             EXPECT_TRUE(ListShown());
             EXPECT_EQ(Form1->FAnchorEdits[1]->text(), before) << "the field takes no text";
-            EXPECT_EQ(list->List()->windowTitle(), Utf8("AA一覧"));
+            EXPECT_EQ(List()->windowTitle(), Utf8("AA一覧"));
         }
     }
 }
@@ -122,7 +118,7 @@ TEST_F(MainAndList, TheAAViewsMenuHasAnEntryThatOpensTheList)
     });
     answer.start();
     // Through the window, so the right button makes its context-menu event as on a desktop.
-    const QPoint at = Form1->Memo1->viewport()->mapTo(Form1.get(), QPoint(20, 10));
+    const QPoint at = Form1->Memo1->viewport()->mapTo(Form1, QPoint(20, 10));
     QTest::mouseClick(Form1->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(entries.contains(Utf8("AA一覧…"))) << entries.join('|').toStdString();
@@ -135,10 +131,10 @@ TEST_F(MainAndList, EnterInTheListShowsTheAAAsAPageTurnDoes)
     QTest::keyClicks(Form1->FAnchorEdits[1], "12");
     QTest::keyClick(Form1->Memo1, Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(ListShown());
-    TForm3 *form = list->List();
+    AAListWindow *form = List();
     EXPECT_EQ(form->ChosenAA(), 0) << "the AA on display is chosen";
-    QTest::keyClicks(form->Edit1, "FIND");
-    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    QTest::keyClicks(form->FilterEdit, "FIND");
+    QTest::keyClick(form->FilterEdit, Qt::Key_Return);
     EXPECT_EQ(Form1->FCurrentAA, 3);
     ASSERT_EQ(Form1->View().Count(), 1);
     EXPECT_EQ(Form1->View().Get(0), "find me>>12") << "the number typed before follows";
@@ -148,9 +144,9 @@ TEST_F(MainAndList, EnterInTheListShowsTheAAAsAPageTurnDoes)
     EXPECT_FALSE(Form1->FAnchorEdits[2]->isVisibleTo(Form1->GroupBox1));
     EXPECT_TRUE(ListShown()) << "the list stays open";
 
-    QTest::keyClick(form->Edit1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(form->Edit1, "x");
-    QTest::keyClick(form->Edit1, Qt::Key_Enter);
+    QTest::keyClick(form->FilterEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->FilterEdit, "x");
+    QTest::keyClick(form->FilterEdit, Qt::Key_Enter);
     EXPECT_EQ(Form1->FCurrentAA, 2);
     EXPECT_EQ(Form1->View().Get(0), "x>>12y>>z");
 }
@@ -175,24 +171,24 @@ TEST_F(MainAndList, EnterInTheListActivatesTheMainWindowForTheReply)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ActivateByWindowSystem(Form1.get()));
+        ASSERT_TRUE(ActivateByWindowSystem(Form1));
         Form1->Button3->setFocus();
         QTest::keyClick(Form1->Button3, Qt::Key_L, Qt::ControlModifier);
         ASSERT_TRUE(ListShown());
-        TForm3 *form = list->List();
+        AAListWindow *form = List();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form, 1000));
-        QTest::keyClicks(form->Edit1, c.filter);
-        QTest::keyClick(form->Edit1, Qt::Key_Return, c.modifiers);
+        QTest::keyClicks(form->FilterEdit, c.filter);
+        QTest::keyClick(form->FilterEdit, Qt::Key_Return, c.modifiers);
         EXPECT_EQ(Form1->FCurrentAA, c.aa);
         EXPECT_TRUE(ListShown()) << "the list stays open behind";
         // The window system's answer to an activation arrives as an event.
         QCoreApplication::processEvents();
         if (c.listStaysActive) {
             EXPECT_EQ(QApplication::activeWindow(), form);
-            EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+            EXPECT_EQ(QApplication::focusWidget(), form->FilterEdit);
             continue;
         }
-        EXPECT_EQ(QApplication::activeWindow(), Form1.get());
+        EXPECT_EQ(QApplication::activeWindow(), Form1);
         QWidget *expected = c.fieldFocused ? static_cast<QWidget *>(Form1->FAnchorEdits[1])
                                            : static_cast<QWidget *>(Form1->Button5);
         EXPECT_EQ(QApplication::focusWidget(), expected);
@@ -209,17 +205,17 @@ TEST_F(MainAndList, EnterInTheListActivatesTheMainWindowForTheReply)
 TEST_F(MainAndList, ADoubleClickInTheListActivatesTheMainWindow)
 {
     Form1->OpenList();
-    TForm3 *form = list->List();
+    AAListWindow *form = List();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form, 1000));
-    QTest::keyClicks(form->Edit1, "x>>");
+    QTest::keyClicks(form->FilterEdit, "x>>");
     ASSERT_EQ(form->ChosenAA(), 2);
-    QWidget *viewport = form->ListView1->viewport();
-    const QPoint at = form->ListView1->visualRect(form->Model().index(0)).center();
+    QWidget *viewport = form->AAList->viewport();
+    const QPoint at = form->AAList->visualRect(form->Model().index(0)).center();
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(Form1->FCurrentAA, 2);
     QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), Form1.get());
+    EXPECT_EQ(QApplication::activeWindow(), Form1);
     EXPECT_EQ(QApplication::focusWidget(), Form1->FAnchorEdits[1]);
 }
 
@@ -227,20 +223,20 @@ TEST_F(MainAndList, TheListStaysOnTopWhileCheckBox1IsTicked)
 {
     QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
     Form1->OpenList();
-    EXPECT_TRUE(IsStayOnTop(list->List()));
+    EXPECT_TRUE(IsStayOnTop(List()));
     QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
-    EXPECT_FALSE(IsStayOnTop(list->List()));
+    EXPECT_FALSE(IsStayOnTop(List()));
     EXPECT_TRUE(ListShown()) << "without hiding it";
     QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
-    EXPECT_TRUE(IsStayOnTop(list->List()));
-    EXPECT_FALSE(IsStayOnTop(Form2.get())) << "the checker keeps the ordinary order";
+    EXPECT_TRUE(IsStayOnTop(List()));
+    EXPECT_FALSE(IsStayOnTop(Form2)) << "the checker keeps the ordinary order";
 }
 
 TEST_F(MainAndList, WithoutSavedBoundsTheListIsCentred)
 {
     Form1->OpenList();
     const QSize screen = PrimaryScreenSize();
-    TForm3 *form = list->List();
+    AAListWindow *form = List();
     EXPECT_EQ(form->Top(), screen.height() / 2 - form->Height() / 2);
     EXPECT_EQ(form->Left(), screen.width() / 2 - form->Width() / 2);
 }
@@ -256,7 +252,7 @@ TEST_F(MainAndList, ItsBoundsGoToTheListSectionAndEveryOtherLineStays)
 
     Start();
     Form1->OpenList();
-    TForm3 *form = list->List();
+    AAListWindow *form = List();
     form->SetHeight(333);
     form->SetWidth(444);
     form->SetTop(15); // on the screen, so the window system reports it back as set
@@ -267,10 +263,10 @@ TEST_F(MainAndList, ItsBoundsGoToTheListSectionAndEveryOtherLineStays)
 
     Start();
     Form1->OpenList();
-    EXPECT_EQ(list->List()->Height(), 333);
-    EXPECT_EQ(list->List()->Width(), 444);
-    EXPECT_EQ(list->List()->Top(), 15);
-    EXPECT_EQ(list->List()->Left(), 55);
+    EXPECT_EQ(List()->Height(), 333);
+    EXPECT_EQ(List()->Width(), 444);
+    EXPECT_EQ(List()->Top(), 15);
+    EXPECT_EQ(List()->Left(), 55);
 }
 
 TEST_F(MainAndList, ClosingTheMainWindowHidesTheList)

@@ -4,33 +4,30 @@
 #include <memory>
 #include <string>
 
-#include "app/checkeradapter.h"
-#include "checker/Unit2.h"
-#include "mainwindow/Unit1.h"
+#include "app/windows.h"
 #include "platform/stayontop.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 
 namespace {
 
-// Both windows as the program makes them: the main window, then the checker.
+// Both windows as the program makes and joins them: the main window, then the checker.
 class BothWindows : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         dir.Write("zubrik.txt", ">>a\r\n" + std::string(38, '-') + "\r\nb\r\n");
-        Form1 = std::make_unique<TForm1>(dir.Dir());
-        Form2 = std::make_unique<TForm2>(dir.Dir(), *Form1, Form1->CheckBox2);
-        checker = std::make_unique<CheckerAdapter>(*Form2);
-        Form1->AttachChecker(checker.get());
+        windows = std::make_unique<ProgramWindows>(dir.Dir(), dir.Dir());
+        Form1 = &windows->Main();
+        Form2 = &windows->Checker();
         Form1->show();
     }
 
     TempDir dir;
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TForm2> Form2;
-    std::unique_ptr<CheckerAdapter> checker;
+    std::unique_ptr<ProgramWindows> windows;
+    TForm1 *Form1 = nullptr;
+    TForm2 *Form2 = nullptr;
 };
 
 TEST_F(BothWindows, CheckBox2ShowsAndHidesTheCheckerByMouseAndSpace)
@@ -65,8 +62,8 @@ TEST_F(BothWindows, TheCheckerStaysOrdinaryWhileTheMainWindowIsOnTop)
 {
     QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
     QTest::mouseClick(Form1->CheckBox2, Qt::LeftButton);
-    EXPECT_TRUE(IsStayOnTop(Form1.get()));
-    EXPECT_FALSE(IsStayOnTop(Form2.get()));
+    EXPECT_TRUE(IsStayOnTop(Form1));
+    EXPECT_FALSE(IsStayOnTop(Form2));
 }
 
 TEST_F(BothWindows, SavedCheckerBoundsAreItsLastOnes)
@@ -89,19 +86,22 @@ TEST_F(BothWindows, ClosingTheMainWindowHidesTheChecker)
     EXPECT_FALSE(Form2->isVisible());
 }
 
-TEST(CheckerAdapter, GivesTheCheckersOwnBoundsAndShowsRaisesAndHidesIt)
+TEST_F(BothWindows, TheMainWindowSavesTheCheckersOwnBounds)
+{
+    EXPECT_EQ(Form1->CheckerBounds(), static_cast<const SettingsWindow *>(Form2));
+}
+
+TEST(CheckerSlots, ShowRaiseAndHideIt)
 {
     TempDir dir;
     RecordingNotifier notices;
-    TForm2 form(dir.Dir(), notices, nullptr);
-    CheckerAdapter adapter(form);
-    EXPECT_EQ(&adapter.CheckerBounds(), static_cast<SettingsWindow *>(&form));
-    adapter.RaiseChecker();
+    TForm2 form(dir.Dir(), notices);
+    form.BringToFront();
     EXPECT_FALSE(form.isVisible()) << "raising a hidden checker does not show it";
-    adapter.SetCheckerVisible(true);
-    adapter.RaiseChecker();
+    form.setVisible(true);
+    form.BringToFront();
     EXPECT_TRUE(form.isVisible());
-    adapter.SetCheckerVisible(false);
+    form.setVisible(false);
     EXPECT_FALSE(form.isVisible());
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -48,7 +49,10 @@ struct Checker
             dir.Write("search.txt", *searchFile);
         if (settingsFile)
             dir.Write("Zubrik.ini", *settingsFile);
-        form = std::make_unique<TForm2>(dir.Dir(), notices, &checkBox2);
+        form = std::make_unique<TForm2>(dir.Dir(), notices);
+        // As the program joins the main window's box to it.
+        QObject::connect(form.get(), &TForm2::HiddenByCloseBox, &checkBox2,
+                         [this] { checkBox2.setChecked(false); });
     }
 
     std::vector<std::string> Words() const
@@ -189,7 +193,7 @@ TEST(CheckerWordList, UnreadableSearchFileGivesTheNoticeAndTheDefaultWordAlone)
         TempDir dir;
         BoundSocket socket(dir.File("search.txt"));
         RecordingNotifier notices;
-        TForm2 form(dir.Dir(), notices, nullptr);
+        TForm2 form(dir.Dir(), notices);
         EXPECT_EQ(notices.notices, std::vector<std::string>{failed});
         ASSERT_EQ(form.WordCount(), 1);
         EXPECT_EQ(form.Word(0), AnsiFromUtf8("ぴけら"));
@@ -200,7 +204,7 @@ TEST(CheckerWordList, UnreadableSearchFileGivesTheNoticeAndTheDefaultWordAlone)
         dir.Write("search.txt", "abc\r\ndef\r\n");
         RecordingNotifier notices;
         ScopedReadFailure failure(4);
-        TForm2 form(dir.Dir(), notices, nullptr);
+        TForm2 form(dir.Dir(), notices);
         EXPECT_EQ(notices.notices, std::vector<std::string>{failed});
         EXPECT_EQ(form.WordCount(), 1);
     }
@@ -891,12 +895,17 @@ TEST(CheckerClose, WithoutABoxOnlyHides)
 {
     TempDir dir;
     RecordingNotifier notices;
-    TForm2 form(dir.Dir(), notices, nullptr);
+    TForm2 form(dir.Dir(), notices);
+    QSignalSpy hidden(&form, &TForm2::HiddenByCloseBox);
     form.show();
+    EXPECT_EQ(hidden.count(), 0) << "showing tells nothing";
     form.close();
     EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(hidden.count(), 1) << "the close box tells it once";
     form.BringToFront(); // hidden: nothing to raise
     EXPECT_FALSE(form.isVisible());
+    form.setVisible(false);
+    EXPECT_EQ(hidden.count(), 1) << "hiding by other means is not the close box";
 }
 
 } // namespace

@@ -24,8 +24,7 @@ TEST(Utf8WordList, WordsShowAsWrittenAndMarkTheirCharacters)
     dir.Write("search.txt", "\xEF\xBB\xBF"
                             "〜ﾉ\r\nけら\r\n\U0001F600\r\n");
     RecordingNotifier notices;
-    QCheckBox checkBox2;
-    TForm2 form(dir.Dir(), notices, &checkBox2);
+    TForm2 form(dir.Dir(), notices);
     form.show();
     TCheckListBox *list = form.CheckListBox1;
     ASSERT_EQ(list->count(), 4);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "listwindow/Unit3.h"
+#include "listwindow/aalistwindow.h"
 #include "platform/codepage.h"
 #include "platform/qtext.h"
 #include "platform/windowfont.h"
@@ -19,23 +19,23 @@ namespace {
 
 const std::string SEP(38, '-');
 
-QString Utf8(const char *text)
+// The main window as the list sees it: a fixed range, told to the list before it is shown,
+// and every AA the list chose, through its signal; the AA shown is told back to the list.
+struct MainStandIn
 {
-    return QString::fromUtf8(text);
-}
-
-// The main window as the list sees it: a fixed range, and every AA it was asked to show.
-class FakePager final : public AAPager
-{
-public:
-    int AACount() const override { return count; }
-    int CurrentAA() const override { return current; }
-    void ShowAAFromList(int index) override
+    void Join(AAListWindow &list)
     {
-        shown.push_back(index);
-        current = index;
+        list.SetAARange(count);
+        list.SetCurrentAA(current);
+        QObject::connect(&list, &AAListWindow::AAChosen, &list,
+                         [this, &list](int index, bool mainTakesKeyboard) {
+                             shown.push_back(index);
+                             current = index;
+                             list.SetCurrentAA(index);
+                             if (mainTakesKeyboard)
+                                 returned.push_back(current);
+                         });
     }
-    void ReturnToMain() override { returned.push_back(current); }
     int count = 0;
     int current = 0;
     std::vector<int> shown;
@@ -67,14 +67,15 @@ protected:
         if (!library.empty())
             dir.Write("zubrik.txt", library);
         pager.count = count;
-        form = std::make_unique<TForm3>(dir.Dir(), pager, notices);
+        form = std::make_unique<AAListWindow>(dir.Dir(), notices);
+        pager.Join(*form);
         form->show();
     }
     // What the list shows, row by row.
     std::vector<QString> Rows()
     {
         std::vector<QString> rows;
-        const QAbstractItemModel *model = form->ListView1->model();
+        const QAbstractItemModel *model = form->AAList->model();
         for (int r = 0; r < model->rowCount(); ++r)
             rows.push_back(model->data(model->index(r, 0)).toString());
         return rows;
@@ -90,20 +91,20 @@ protected:
     void Type(const QString &text)
     {
         for (const char32_t c : text.toUcs4())
-            QTest::sendKeyEvent(QTest::Click, form->Edit1, Qt::Key_unknown,
+            QTest::sendKeyEvent(QTest::Click, form->FilterEdit, Qt::Key_unknown,
                                 QString::fromUcs4(&c, 1), Qt::NoModifier);
     }
     void ClearFilter()
     {
-        form->Edit1->setFocus();
-        QTest::keyClick(form->Edit1, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(form->Edit1, Qt::Key_Backspace);
+        form->FilterEdit->setFocus();
+        QTest::keyClick(form->FilterEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form->FilterEdit, Qt::Key_Backspace);
     }
 
     TempDir dir;
-    FakePager pager;
+    MainStandIn pager;
     RecordingNotifier notices;
-    std::unique_ptr<TForm3> form;
+    std::unique_ptr<AAListWindow> form;
 };
 
 TEST_F(ListWindow, ListsTheRangeWithEachAAsFirstNonBlankLine)
@@ -143,13 +144,13 @@ TEST_F(ListWindow, TheFilterNarrowsTheListAsItIsTyped)
         SCOPED_TRACE(c.name);
         ClearFilter();
         Type(c.typed);
-        EXPECT_EQ(form->Edit1->text(), c.typed);
+        EXPECT_EQ(form->FilterEdit->text(), c.typed);
         EXPECT_EQ(RowAAs(), c.found);
         EXPECT_EQ(form->StatusLabel->text(),
                   Utf8("%1 件 / 全 6 件").arg(static_cast<int>(c.found.size())));
         if (c.found.empty()) {
             EXPECT_EQ(form->ChosenAA(), -1);
-            EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+            EXPECT_TRUE(form->Preview->toPlainText().isEmpty());
         } else {
             EXPECT_EQ(form->ChosenAA(), c.found.front());
         }
@@ -159,48 +160,48 @@ TEST_F(ListWindow, TheFilterNarrowsTheListAsItIsTyped)
 TEST_F(ListWindow, ThePreviewShowsTheChosenAAReadOnlyInTheWindowFont)
 {
     Start(Library(), 5);
-    EXPECT_EQ(form->Memo1->toPlainText(), Utf8("　　\n　ぴけら　です")) << "AA 0 at first";
-    form->ListView1->setFocus();
-    QTest::keyClick(form->ListView1, Qt::Key_Down);
-    QTest::keyClick(form->ListView1, Qt::Key_Down);
-    QTest::keyClick(form->ListView1, Qt::Key_Down);
-    QTest::keyClick(form->ListView1, Qt::Key_Down);
+    EXPECT_EQ(form->Preview->toPlainText(), Utf8("　　\n　ぴけら　です")) << "AA 0 at first";
+    form->AAList->setFocus();
+    QTest::keyClick(form->AAList, Qt::Key_Down);
+    QTest::keyClick(form->AAList, Qt::Key_Down);
+    QTest::keyClick(form->AAList, Qt::Key_Down);
+    QTest::keyClick(form->AAList, Qt::Key_Down);
     EXPECT_EQ(form->ChosenAA(), 4);
-    EXPECT_EQ(form->Memo1->toPlainText(), "first\nsecond");
-    QTest::keyClick(form->ListView1, Qt::Key_Up);
-    EXPECT_EQ(form->Memo1->toPlainText(), "AA 3");
-    EXPECT_TRUE(form->Memo1->isReadOnly());
-    EXPECT_EQ(form->Memo1->font().family(), WindowFont().family());
-    EXPECT_EQ(form->Memo1->font().pixelSize(), WindowFont().pixelSize());
-    EXPECT_EQ(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(form->Preview->toPlainText(), "first\nsecond");
+    QTest::keyClick(form->AAList, Qt::Key_Up);
+    EXPECT_EQ(form->Preview->toPlainText(), "AA 3");
+    EXPECT_TRUE(form->Preview->isReadOnly());
+    EXPECT_EQ(form->Preview->font().family(), WindowFont().family());
+    EXPECT_EQ(form->Preview->font().pixelSize(), WindowFont().pixelSize());
+    EXPECT_EQ(form->Preview->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(pager.shown.empty()) << "moving only previews";
 }
 
 TEST_F(ListWindow, UpDownFromTheFilterAndEnterOrDoubleClickShowTheAA)
 {
     Start(Library(), 5);
-    form->Edit1->setFocus();
+    form->FilterEdit->setFocus();
     Type("o");
     EXPECT_EQ(RowAAs(), (std::vector<int>{1, 4}));
-    QTest::keyClick(form->Edit1, Qt::Key_Down);
+    QTest::keyClick(form->FilterEdit, Qt::Key_Down);
     EXPECT_EQ(form->ChosenAA(), 4);
-    QTest::keyClick(form->Edit1, Qt::Key_Return);
-    QTest::keyClick(form->Edit1, Qt::Key_Up);
-    QTest::keyClick(form->Edit1, Qt::Key_Enter);
+    QTest::keyClick(form->FilterEdit, Qt::Key_Return);
+    QTest::keyClick(form->FilterEdit, Qt::Key_Up);
+    QTest::keyClick(form->FilterEdit, Qt::Key_Enter);
     EXPECT_EQ(pager.shown, (std::vector<int>{4, 1}));
-    EXPECT_EQ(form->Edit1->text(), "o") << "the keys never reach the filter line";
+    EXPECT_EQ(form->FilterEdit->text(), "o") << "the keys never reach the filter line";
     EXPECT_TRUE(form->isVisible()) << "the list stays open";
 
     ClearFilter();
-    form->ListView1->setFocus();
-    QTest::keyClick(form->ListView1, Qt::Key_End);
-    QTest::keyClick(form->ListView1, Qt::Key_Return);
-    const QRect third = form->ListView1->visualRect(form->Model().index(2));
-    ASSERT_TRUE(form->ListView1->viewport()->rect().contains(third.center()))
-        << third.x() << "," << third.y() << " " << form->ListView1->viewport()->width() << "x"
-        << form->ListView1->viewport()->height();
+    form->AAList->setFocus();
+    QTest::keyClick(form->AAList, Qt::Key_End);
+    QTest::keyClick(form->AAList, Qt::Key_Return);
+    const QRect third = form->AAList->visualRect(form->Model().index(2));
+    ASSERT_TRUE(form->AAList->viewport()->rect().contains(third.center()))
+        << third.x() << "," << third.y() << " " << form->AAList->viewport()->width() << "x"
+        << form->AAList->viewport()->height();
     // A double-click as the window system delivers it: press, release, double-click, release.
-    QWidget *viewport = form->ListView1->viewport();
+    QWidget *viewport = form->AAList->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, third.center());
     QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, third.center());
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, third.center());
@@ -212,7 +213,7 @@ TEST_F(ListWindow, ShiftEnterShowsTheAAAndKeepsTheKeyboard)
 {
     Start(Library(), 5);
     for (QWidget *w :
-         {static_cast<QWidget *>(form->Edit1), static_cast<QWidget *>(form->ListView1)}) {
+         {static_cast<QWidget *>(form->FilterEdit), static_cast<QWidget *>(form->AAList)}) {
         SCOPED_TRACE(w->metaObject()->className());
         pager.shown.clear();
         form->ChooseRow(3);
@@ -221,7 +222,7 @@ TEST_F(ListWindow, ShiftEnterShowsTheAAAndKeepsTheKeyboard)
             QTest::keyClick(w, key, Qt::ShiftModifier);
         EXPECT_EQ(pager.shown, (std::vector<int>{3, 3}));
         EXPECT_TRUE(pager.returned.empty());
-        EXPECT_TRUE(form->Edit1->text().isEmpty()) << "nothing is typed into the filter";
+        EXPECT_TRUE(form->FilterEdit->text().isEmpty()) << "nothing is typed into the filter";
     }
 }
 
@@ -230,24 +231,24 @@ TEST_F(ListWindow, BroughtToFrontTheFilterKeepsItsTextSelectedAndTheChosenRow)
     Start(Library(), 5);
     form->BringToFront();
     Type("o");
-    QTest::keyClick(form->Edit1, Qt::Key_Down);
+    QTest::keyClick(form->FilterEdit, Qt::Key_Down);
     ASSERT_EQ(form->ChosenAA(), 4);
-    form->ListView1->setFocus();
+    form->AAList->setFocus();
     form->BringToFront(); // Ctrl+L or F3 again, with the list already shown
-    EXPECT_EQ(form->Edit1->text(), "o");
-    EXPECT_EQ(form->Edit1->selectedText(), "o");
+    EXPECT_EQ(form->FilterEdit->text(), "o");
+    EXPECT_EQ(form->FilterEdit->selectedText(), "o");
     EXPECT_EQ(form->ChosenAA(), 4);
-    EXPECT_EQ(form->focusWidget(), form->Edit1);
-    QTest::keyClicks(form->Edit1, "HEL");
-    EXPECT_EQ(form->Edit1->text(), "HEL") << "typing replaces the filter";
+    EXPECT_EQ(form->focusWidget(), form->FilterEdit);
+    QTest::keyClicks(form->FilterEdit, "HEL");
+    EXPECT_EQ(form->FilterEdit->text(), "HEL") << "typing replaces the filter";
     EXPECT_EQ(form->ChosenAA(), 1);
 }
 
 TEST_F(ListWindow, EscapeHidesItFromEveryControl)
 {
     Start(Library(), 5);
-    for (QWidget *w : {static_cast<QWidget *>(form->Edit1), static_cast<QWidget *>(form->ListView1),
-                       static_cast<QWidget *>(form->Memo1)}) {
+    for (QWidget *w : {static_cast<QWidget *>(form->FilterEdit), static_cast<QWidget *>(form->AAList),
+                       static_cast<QWidget *>(form->Preview)}) {
         SCOPED_TRACE(w->metaObject()->className());
         form->show();
         w->setFocus();
@@ -279,7 +280,7 @@ TEST_F(ListWindow, AnEmptyLibraryGivesAnEmptyListThatSaysWhy)
         EXPECT_EQ(form->StatusLabel->text(), c.status);
         Type("0");
         EXPECT_TRUE(Rows().empty()) << "not even a number";
-        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        QTest::keyClick(form->FilterEdit, Qt::Key_Return);
         EXPECT_TRUE(pager.shown.empty());
     }
 }
@@ -288,10 +289,10 @@ TEST_F(ListWindow, OneAAGivesTwoRows)
 {
     Start("A\r\n" + SEP + "\r\nB\r\n", 1);
     EXPECT_EQ(Rows(), (std::vector<QString>{"0: A", "1: B"}));
-    form->ListView1->setFocus();
-    QTest::keyClick(form->ListView1, Qt::Key_Down);
-    QTest::keyClick(form->ListView1, Qt::Key_Down);
-    QTest::keyClick(form->ListView1, Qt::Key_Return);
+    form->AAList->setFocus();
+    QTest::keyClick(form->AAList, Qt::Key_Down);
+    QTest::keyClick(form->AAList, Qt::Key_Down);
+    QTest::keyClick(form->AAList, Qt::Key_Return);
     EXPECT_EQ(pager.shown, std::vector<int>{1});
 }
 
@@ -304,7 +305,7 @@ TEST_F(ListWindow, AChangedLibraryIsReadAgainWhenShownKeepingTheFilter)
     dir.Write("zubrik.txt", "x\r\n" + SEP + "\r\nnew one\r\n");
     EXPECT_TRUE(RowAAs().empty()) << "nothing is read while hidden";
     form->show();
-    EXPECT_EQ(form->Edit1->text(), "new");
+    EXPECT_EQ(form->FilterEdit->text(), "new");
     EXPECT_EQ(RowAAs(), std::vector<int>{1});
     EXPECT_EQ(Rows(), std::vector<QString>{"1: new one"});
 
@@ -326,10 +327,10 @@ TEST_F(ListWindow, ShowingItChoosesTheAAOnDisplay)
 {
     Start(Library(), 5);
     form->hide();
-    pager.current = 3;
+    form->SetCurrentAA(3); // as the main window tells it
     form->show();
     EXPECT_EQ(form->ChosenAA(), 3);
-    EXPECT_EQ(form->Memo1->toPlainText(), "AA 3");
+    EXPECT_EQ(form->Preview->toPlainText(), "AA 3");
 }
 
 // Keys that reach the window before it has been activated (a window manager still busy
@@ -338,12 +339,13 @@ TEST_F(ListWindow, KeysBeforeActivationGoToTheFilter)
 {
     dir.Write("zubrik.txt", Library());
     pager.count = 5;
-    form = std::make_unique<TForm3>(dir.Dir(), pager, notices);
+    form = std::make_unique<AAListWindow>(dir.Dir(), notices);
+    pager.Join(*form);
     form->show();
     ASSERT_FALSE(form->isActiveWindow());
     for (const char c : {'h', 'e', 'l'})
         QTest::keyClick(form->windowHandle(), c);
-    EXPECT_EQ(form->Edit1->text(), "hel");
+    EXPECT_EQ(form->FilterEdit->text(), "hel");
     EXPECT_EQ(RowAAs(), std::vector<int>{1});
     QTest::keyClick(form->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(pager.shown, std::vector<int>{1});

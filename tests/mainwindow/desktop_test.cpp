@@ -14,6 +14,7 @@
 #include "platform/qttranslations.h"
 #include "platform/testseams.h"
 #include "support/failureseams.h"
+#include "support/standinbounds.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -68,6 +69,8 @@ TEST_P(SavedPosition, IsTheWindowsOnlyWhereTheWindowSystemReportsIt)
     TForm1 form(dir.Dir());
     form.show();
     form.move(400, 300); // where the desktop put it, or the user dragged it
+    StandInBounds checker;
+    form.SetCheckerBounds(&checker);
     form.FormDestroy();
     const std::string ini = dir.Read("Zubrik.ini");
     EXPECT_EQ(ValueOf(ini, "Top"), c.top) << ini;

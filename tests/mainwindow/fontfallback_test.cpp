@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mainwindow/Unit1.h"
+#include "platform/qtext.h"
 #include "platform/windowfont.h"
 #include "support/failureseams.h"
 #include "support/tempdir.h"
@@ -13,11 +14,6 @@
 namespace {
 
 const std::string kLibrary = "A\r\n" + std::string(38, '-') + "\r\nB\r\n";
-
-QString Utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QString FallbackText(const QString &family)
 {

@@ -20,16 +20,12 @@
 #include "platform/screen.h"
 #include "support/failureseams.h"
 #include "support/modal.h"
+#include "support/standinbounds.h"
 #include "support/tempdir.h"
 
 namespace {
 
 const std::string SEP(38, '-');
-
-QString Utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // AA 0 with two anchors, AA 1 without lines, AA 2 with one anchor: AA count 2.
 std::string Library()
@@ -284,6 +280,8 @@ TEST_F(Habits, FailedSaveBoxIsCentredByItsOuterFrame)
     Placement placement;
     ModalAnswer answer =
         RecordPlacement(placement, [](QMessageBox *box) { box->buttons().front()->click(); });
+    StandInBounds checker;
+    form->SetCheckerBounds(&checker);
     {
         ScopedWriteFailure failure(1);
         form->FormDestroy();
@@ -347,6 +345,8 @@ TEST_F(Habits, BoundsAreBroughtIntoReachAtStartAndSavedAsTheyAre)
             EXPECT_LT(reported.left(), 0);
             EXPECT_EQ(reported.top(), c.expected.top());
         }
+        StandInBounds checker;
+        window.SetCheckerBounds(&checker);
         window.FormDestroy();
         const std::string ini = fresh.Read("Zubrik.ini");
         const std::string saved = "[zubrik]\r\nHeight=" + std::to_string(reported.height()) +

@@ -24,14 +24,10 @@
 #include "support/deflines.h"
 #include "support/failureseams.h"
 #include "support/modal.h"
+#include "support/standinbounds.h"
 #include "support/tempdir.h"
 
 namespace {
-
-QString Utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 std::string Anchors(int n)
 {
@@ -134,6 +130,33 @@ TEST_F(MainWindow, DesignedControlsAndCaptions)
     EXPECT_EQ(form->Memo1->font().pixelSize(), 12);
     EXPECT_TRUE(form->Memo1->isReadOnly());
     EXPECT_EQ(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+// The fixed notices are shown straight from their UTF-8 texts; each reads as it did when it
+// went through code page 932 on its way, and lands in the notice panel with its timer.
+TEST(FixedNotices, ReadAsThroughTheCodePageAndStartTheTimer)
+{
+    struct Case
+    {
+        const char *name;
+        const char *text;
+    };
+    const std::vector<Case> cases = {
+        {"copied", texts::kCopied},
+        {"copy failed", texts::kCopyFailed},
+        {"nothing to copy", texts::kNothingToCopy},
+        {"the desktop places the windows", texts::kDesktopPlacesWindows},
+    };
+    TempDir dir;
+    TForm1 form(dir.Dir());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8(c.text), ToQString(AnsiFromUtf8(c.text)));
+        form.Timer1->stop();
+        form.ShowFixedNotice(c.text);
+        EXPECT_EQ(form.NoticePanel->text(), Utf8(c.text));
+        EXPECT_TRUE(form.Timer1->isActive());
+    }
 }
 
 TEST(WindowFont, EveryControlButTheStatusBarUsesIt)
@@ -801,6 +824,8 @@ TEST_F(MainWindow, SettingsAreWrittenAtTheEnd)
 {
     Start(TwelveAAs());
     form->CheckBox1->setChecked(true);
+    StandInBounds checker;
+    form->SetCheckerBounds(&checker);
     form->FormDestroy();
     const std::string ini = dir.Read("Zubrik.ini");
     const QSize screen = PrimaryScreenSize();
@@ -828,6 +853,8 @@ TEST_F(MainWindow, FailedSaveShowsItsBox)
             buttons << b->text();
         box->buttons().front()->click();
     });
+    StandInBounds checker;
+    form->SetCheckerBounds(&checker);
     form->FormDestroy();
     ASSERT_TRUE(answer.Seen());
     EXPECT_EQ(caption, "Zubrik");

@@ -52,8 +52,8 @@ public:
     void SetTop(int v) override { b.top = Apply("Top", v); }
     void SetLeft(int v) override { b.left = Apply("Left", v); }
     ScreenSize PrimaryScreenSize() const override { return screen; }
-    bool CheckBox1Checked() const override { return checked; }
-    void SetCheckBox1Checked(bool v) override { checked = Apply("CheckBox1", v); }
+    bool StayOnTopChecked() const override { return checked; }
+    void SetStayOnTopChecked(bool v) override { checked = Apply("CheckBox1", v); }
 
     Bounds b;
     bool checked;

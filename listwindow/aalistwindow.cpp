@@ -1,4 +1,4 @@
-#include "listwindow/Unit3.h"
+#include "listwindow/aalistwindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -21,22 +21,17 @@ namespace {
 
 constexpr QSize kDesignedClient(552, 452);
 
-QString Utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 } // namespace
 
-TForm3::TForm3(AnsiString dir, AAPager &pager, Notifier &notices)
-    : FPath(dir + kDefinitionFileName), FDir(std::move(dir)), FPager(pager), FNotices(notices)
+AAListWindow::AAListWindow(AnsiString dir, Notifier &notices)
+    : FPath(dir + kDefinitionFileName), FDir(std::move(dir)), FNotices(notices)
 {
     FBounds = SetUpDesignedWindow(this, Utf8(listtexts::kCaption), kDesignedClient, QPoint(0, 0));
     CreateControls();
-    FormCreate();
+    ApplySavedBounds();
 }
 
-void TForm3::CreateControls()
+void AAListWindow::CreateControls()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -44,29 +39,29 @@ void TForm3::CreateControls()
 
     auto *filterRow = new QHBoxLayout;
     auto *filterLabel = new QLabel(Utf8(listtexts::kFilterLabel), this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setPlaceholderText(Utf8(listtexts::kFilterHint));
-    Edit1->setClearButtonEnabled(true);
-    filterLabel->setBuddy(Edit1);
+    FilterEdit = new QLineEdit(this);
+    FilterEdit->setPlaceholderText(Utf8(listtexts::kFilterHint));
+    FilterEdit->setClearButtonEnabled(true);
+    filterLabel->setBuddy(FilterEdit);
     filterRow->addWidget(filterLabel);
-    filterRow->addWidget(Edit1, 1);
+    filterRow->addWidget(FilterEdit, 1);
     layout->addLayout(filterRow);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
-    ListView1 = new QListView(splitter);
-    FModel = new AAListModel(FIndex, ListView1);
-    ListView1->setModel(FModel);
-    ListView1->setUniformItemSizes(true); // no per-row layout over a hundred thousand rows
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setTextElideMode(Qt::ElideRight);
-    Memo1 = new QPlainTextEdit(splitter);
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setUndoRedoEnabled(false);
-    Memo1->setFont(WindowFont()); // the AA at its real size, as the main window shows it
-    splitter->addWidget(ListView1);
-    splitter->addWidget(Memo1);
+    AAList = new QListView(splitter);
+    FModel = new AAListModel(FIndex, AAList);
+    AAList->setModel(FModel);
+    AAList->setUniformItemSizes(true); // no per-row layout over a hundred thousand rows
+    AAList->setSelectionMode(QAbstractItemView::SingleSelection);
+    AAList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AAList->setTextElideMode(Qt::ElideRight);
+    Preview = new QPlainTextEdit(splitter);
+    Preview->setReadOnly(true);
+    Preview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Preview->setUndoRedoEnabled(false);
+    Preview->setFont(WindowFont()); // the AA at its real size, as the main window shows it
+    splitter->addWidget(AAList);
+    splitter->addWidget(Preview);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
@@ -77,32 +72,32 @@ void TForm3::CreateControls()
     layout->addWidget(StatusLabel);
     layout->addWidget(KeysLabel);
 
-    setTabOrder(Edit1, ListView1);
-    setTabOrder(ListView1, Memo1);
+    setTabOrder(FilterEdit, AAList);
+    setTabOrder(AAList, Preview);
     // The filter line holds the focus from the start, so that keys which reach the window
     // before the window manager has activated it are typed into the filter, not dropped.
-    Edit1->setFocus();
+    FilterEdit->setFocus();
 
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm3::ApplyFilter);
-    connect(ListView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TForm3::ShowPreview);
-    connect(ListView1, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(FilterEdit, &QLineEdit::textChanged, this, &AAListWindow::ApplyFilter);
+    connect(AAList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &AAListWindow::ShowPreview);
+    connect(AAList, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
         ChooseRow(index.row());
         ShowChosenAA();
     });
-    for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(ListView1),
-                       static_cast<QWidget *>(Memo1)})
+    for (QWidget *w : {static_cast<QWidget *>(FilterEdit), static_cast<QWidget *>(AAList),
+                       static_cast<QWidget *>(Preview)})
         w->installEventFilter(this);
 }
 
-void TForm3::FormCreate()
+void AAListWindow::ApplySavedBounds()
 {
     LoadListSettings(FDir, *this, FNotices);
 }
 
 // --- the library and the filter ---
 
-void TForm3::RefreshIfChanged()
+void AAListWindow::RefreshIfChanged()
 {
     const FileStamp now = StampOf(FPath);
     if (FLoaded && now == FStamp)
@@ -114,16 +109,16 @@ void TForm3::RefreshIfChanged()
     ApplyFilter();
 }
 
-void TForm3::ApplyFilter()
+void AAListWindow::ApplyFilter()
 {
     const int keep = ChosenAA();
     std::vector<int> rows;
-    if (FPager.AACount() > 0) {
-        const QString text = Edit1->text();
+    if (FAACount > 0) {
+        const QString text = FilterEdit->text();
         const AnsiString bytes = ToAnsi(text);
         // A character the code page cannot hold is in no AA.
         if (ToQString(bytes) == text)
-            rows = FIndex.Filter(bytes, FPager.AACount());
+            rows = FIndex.Filter(bytes, FAACount);
     }
     FModel->SetRows(std::move(rows));
     const int row = FModel->RowOfAA(keep);
@@ -131,44 +126,44 @@ void TForm3::ApplyFilter()
     ShowStatus();
 }
 
-void TForm3::ShowStatus()
+void AAListWindow::ShowStatus()
 {
-    if (FPager.AACount() < 0) {
+    if (FAACount < 0) {
         StatusLabel->setText(Utf8(listtexts::kNoFile));
-    } else if (FPager.AACount() == 0) {
+    } else if (FAACount == 0) {
         StatusLabel->setText(Utf8(listtexts::kNoAA));
     } else if (FReadStatus != ReadStatus::Ok) {
         StatusLabel->setText(Utf8(listtexts::kReadFailed));
     } else {
         StatusLabel->setText(
-            Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(FPager.AACount() + 1));
+            Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(FAACount + 1));
     }
 }
 
 // --- choosing and showing ---
 
-void TForm3::ChooseRow(int row)
+void AAListWindow::ChooseRow(int row)
 {
     if (row < 0 || row >= FModel->rowCount()) {
-        ListView1->setCurrentIndex(QModelIndex());
-        Memo1->clear();
+        AAList->setCurrentIndex(QModelIndex());
+        Preview->clear();
         return;
     }
     const QModelIndex index = FModel->index(row);
-    ListView1->setCurrentIndex(index);
-    ListView1->scrollTo(index);
+    AAList->setCurrentIndex(index);
+    AAList->scrollTo(index);
 }
 
-int TForm3::ChosenAA() const
+int AAListWindow::ChosenAA() const
 {
-    return FModel->AAOfRow(ListView1->currentIndex().row());
+    return FModel->AAOfRow(AAList->currentIndex().row());
 }
 
-void TForm3::ShowPreview()
+void AAListWindow::ShowPreview()
 {
     const int aa = ChosenAA();
     if (aa < 0) {
-        Memo1->clear();
+        Preview->clear();
         return;
     }
     VectorLineList lines;
@@ -179,52 +174,60 @@ void TForm3::ShowPreview()
             text += '\n';
         text += lines.Lines()[static_cast<std::size_t>(i)];
     }
-    Memo1->setPlainText(ToQString(text));
+    Preview->setPlainText(ToQString(text));
 }
 
-void TForm3::ShowChosenAA(bool stay)
+void AAListWindow::ShowChosenAA(bool stay)
 {
     const int aa = ChosenAA();
     if (aa < 0)
         return;
-    FPager.ShowAAFromList(aa);
-    if (!stay)
-        FPager.ReturnToMain();
+    emit AAChosen(aa, !stay);
 }
 
 // --- showing, hiding, keys ---
 
-void TForm3::BringToFront()
+void AAListWindow::BringToFront()
 {
     show();
     raise();
     activateWindow();
-    Edit1->setFocus(Qt::OtherFocusReason);
-    Edit1->selectAll();
+    FilterEdit->setFocus(Qt::OtherFocusReason);
+    FilterEdit->selectAll();
 }
 
-void TForm3::SetStayOnTop(bool on)
+void AAListWindow::SetStayOnTop(bool on)
 {
     ::SetStayOnTop(this, on);
 }
 
-void TForm3::showEvent(QShowEvent *event)
+void AAListWindow::SetAARange(int aaCount)
+{
+    FAACount = aaCount;
+}
+
+void AAListWindow::SetCurrentAA(int index)
+{
+    FCurrentAA = index;
+}
+
+void AAListWindow::showEvent(QShowEvent *event)
 {
     RefreshIfChanged();
-    const int row = FModel->RowOfAA(FPager.CurrentAA());
+    const int row = FModel->RowOfAA(FCurrentAA);
     if (row >= 0)
         ChooseRow(row);
     QWidget::showEvent(event);
 }
 
-bool TForm3::event(QEvent *event)
+bool AAListWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         RefreshIfChanged();
     return QWidget::event(event);
 }
 
-bool TForm3::eventFilter(QObject *watched, QEvent *event)
+bool AAListWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
@@ -235,7 +238,7 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (watched == Memo1)
+        if (watched == Preview)
             break;
         ShowChosenAA((key->modifiers() & Qt::ShiftModifier) != 0);
         return true;
@@ -243,10 +246,10 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        if (watched == Edit1) {
+        if (watched == FilterEdit) {
             // The filter line has no use for them: they move through the list.
             QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(ListView1, &copy);
+            QCoreApplication::sendEvent(AAList, &copy);
             return true;
         }
         break;
@@ -256,7 +259,7 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm3::closeEvent(QCloseEvent *event)
+void AAListWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore(); // the window lives until the program ends
     hide();

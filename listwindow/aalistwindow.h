@@ -8,7 +8,6 @@
 
 #include "aalib/aaindex.h"
 #include "listwindow/aalistmodel.h"
-#include "listwindow/aapager.h"
 #include "platform/ansistring.h"
 #include "platform/filebytes.h"
 #include "platform/notifier.h"
@@ -19,33 +18,48 @@
 // typed, with a read-only preview of the chosen AA at its real size. Enter or a
 // double-click shows that AA in the main window and hands the keyboard back to it, for
 // the reply number; Shift+Enter shows it and keeps the list active. The list stays open.
-class TForm3 : public QWidget, public OuterBoundsWindow<SettingsWindow>
+class AAListWindow : public QWidget, public OuterBoundsWindow<SettingsWindow>
 {
-public:
-    // `dir` is the executable directory (trailing separator); `pager` is the main window.
-    TForm3(AnsiString dir, AAPager &pager, Notifier &notices);
+    Q_OBJECT
 
-    // Shows, raises and activates the window, with the AA on display chosen when the
-    // filter lets it through; the filter keeps its text, selected, so typing replaces it.
-    void BringToFront();
-    void SetStayOnTop(bool on);
+public:
+    // `dir` is the executable directory (trailing separator); reads section "list" of the
+    // settings, failures reported to `notices`.
+    AAListWindow(AnsiString dir, Notifier &notices);
 
     // The AA of the chosen row, or -1.
     int ChosenAA() const;
     // Chooses row `row` and previews its AA; no row (and an empty preview) for -1.
     void ChooseRow(int row);
-    // Shows the chosen AA in the main window, which then takes the keyboard unless `stay`.
+    // Tells the main window to show the chosen AA (AAChosen), and to take the keyboard
+    // unless `stay`.
     void ShowChosenAA(bool stay = false);
 
     const AAIndex &Index() const { return FIndex; }
     AAListModel &Model() { return *FModel; }
 
     // Controls.
-    QLineEdit *Edit1;      // the filter
-    QListView *ListView1;  // the AAs
-    QPlainTextEdit *Memo1; // the preview
-    QLabel *StatusLabel;   // how many AAs, or why there are none
-    QLabel *KeysLabel;     // the keys of both windows
+    QLineEdit *FilterEdit;
+    QListView *AAList;
+    QPlainTextEdit *Preview; // the chosen AA
+    QLabel *StatusLabel;     // how many AAs, or why there are none
+    QLabel *KeysLabel;       // the keys of both windows
+
+public slots:
+    // Shows, raises and activates the window, with the AA on display chosen when the
+    // filter lets it through; the filter keeps its text, selected, so typing replaces it.
+    void BringToFront();
+    void SetStayOnTop(bool on);
+    // The range the list holds, AAs 0 to `aaCount` (the main window's AA count; none while
+    // it is 0 or less). It takes effect when the list is next filled.
+    void SetAARange(int aaCount);
+    // The AA on display in the main window, chosen when the list is shown.
+    void SetCurrentAA(int index);
+
+signals:
+    // AA `index` was chosen for the main window, which takes the keyboard when
+    // `mainTakesKeyboard` (Enter, a double-click; not Shift+Enter).
+    void AAChosen(int index, bool mainTakesKeyboard);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -55,7 +69,7 @@ protected:
 
 private:
     void CreateControls();
-    void FormCreate();
+    void ApplySavedBounds();
     // Reads the library again when the file changed since it was last read.
     void RefreshIfChanged();
     void ApplyFilter();
@@ -64,8 +78,9 @@ private:
 
     AnsiString FPath;
     AnsiString FDir;
-    AAPager &FPager;
     Notifier &FNotices;
+    int FAACount = -1;
+    int FCurrentAA = 0;
     AAIndex FIndex;
     AAListModel *FModel = nullptr;
     FileStamp FStamp;
