@@ -4,7 +4,7 @@
 
 #include "platform/textfile.h"
 
-AAReading DefinitionFile::Read(long long index)
+AAReading DefinitionFileReader::Read(long long index)
 {
     AAReading reading;
     try {

@@ -29,10 +29,10 @@ public:
 };
 
 // The definition file read afresh on every Read, in one pass over its chunks.
-class DefinitionFile final : public LibraryReader
+class DefinitionFileReader final : public LibraryReader
 {
 public:
-    explicit DefinitionFile(AnsiString path) : path_(std::move(path)) {}
+    explicit DefinitionFileReader(AnsiString path) : path_(std::move(path)) {}
     const AnsiString &Path() const { return path_; }
     AAReading Read(long long index) override;
 
