@@ -9,9 +9,9 @@
 #endif
 
 #include "aalib/aalibrary.h"
+#include "aalib/libraryreader.h"
 #include "aalib/linesplitter.h"
 #include "platform/codepage.h"
-#include "platform/textfile.h"
 
 namespace {
 
@@ -110,18 +110,21 @@ ReadStatus AAIndex::Load(const AnsiString &path)
         const FileStamp stamp = StampOf(path);
         if (stamp.size > 0)
             bytes_.Reserve(static_cast<std::size_t>(stamp.size));
-        // The same reading as the main window's: a UTF-8 library arrives as code page 932.
-        const ReadStatus status =
-            ReadTextChunks(path, [this](std::string_view chunk) { bytes_.Append(chunk); });
-        if (status != ReadStatus::Ok) {
+        // The same reading as the main window's: a UTF-8 library arrives as code page 932,
+        // and its separators are where the main window's scan finds them.
+        const LibraryScan scan = ScanLibrary(
+            path, [this](std::string_view chunk) { bytes_.Append(chunk); }, true);
+        if (scan.status != ReadStatus::Ok) {
             Clear();
-            return status;
+            return scan.status;
         }
         if (bytes_.Size() > UINT32_MAX) {
             Clear();
             return ReadStatus::Failed;
         }
-        Split();
+        bytes_.Truncate(static_cast<std::size_t>(scan.textLength)); // a NUL ends the text
+        if (scan.bytesRead > 0) // bytes that are all after a NUL still make one empty AA
+            Split(scan.separators);
         return ReadStatus::Ok;
     } catch (const std::exception &) {
         Clear();
@@ -129,49 +132,44 @@ ReadStatus AAIndex::Load(const AnsiString &path)
     }
 }
 
-// One pass over the bytes with the definition file's line rules: where each AA begins and
-// ends, and its first line that is not blank.
-void AAIndex::Split()
+// Each AA runs from the end of the separator before it to the start of the one after it
+// (or the end of the text); its first line that is not blank is looked for from its start.
+void AAIndex::Split(const std::vector<AAScan::SeparatorSpan> &separators)
 {
     const char *const base = bytes_.View().data();
-    const char *p = base;
-    const char *end = base + bytes_.Size();
-    if (p == end)
-        return;
-    const auto at = [base](const char *q) { return static_cast<std::uint32_t>(q - base); };
-    aas_.reserve(bytes_.Size() / 256 + 1); // a guess; the table grows when it is short
-    aas_.push_back({});
-    bool wantFirst = true;
-    while (p < end) {
-        const char *brk = FindLineBreak(p, end);
-        if (brk < end && *brk == '\0') {
-            bytes_.Truncate(static_cast<std::size_t>(brk - base)); // a NUL ends the text
-            end = brk;
+    const auto textEnd = static_cast<std::uint32_t>(bytes_.Size());
+    aas_.reserve(separators.size() + 1);
+    std::uint32_t start = 0;
+    for (std::size_t k = 0; k <= separators.size(); ++k) {
+        Entry e;
+        e.start = start;
+        e.end = k < separators.size() ? static_cast<std::uint32_t>(separators[k].start) : textEnd;
+        const char *p = base + e.start;
+        const char *const end = base + e.end;
+        while (p < end) {
+            const char *brk = FindLineBreak(p, end);
+            const std::string_view line(p, static_cast<std::size_t>(brk - p));
+            if (!IsBlank(line)) {
+                e.firstOffset = static_cast<std::uint32_t>(p - base);
+                e.firstLength = static_cast<std::uint32_t>(line.size());
+                break;
+            }
+            p = brk;
+            if (p < end) {
+                ++p;
+                if (*brk == '\r' && p < end && *p == '\n')
+                    ++p;
+            }
         }
-        const std::string_view line(p, static_cast<std::size_t>(brk - p));
-        const char *next = brk;
-        if (next < end) {
-            ++next;
-            if (*brk == '\r' && next < end && *next == '\n')
-                ++next;
-        }
-        if (IsSeparator(line)) {
-            aas_.back().end = at(p);
-            aas_.push_back({at(next), 0, 0, 0});
-            wantFirst = true;
-        } else if (wantFirst && !IsBlank(line)) {
-            aas_.back().firstOffset = at(p);
-            aas_.back().firstLength = static_cast<std::uint32_t>(line.size());
-            wantFirst = false;
-        }
-        p = next;
+        aas_.push_back(e);
+        if (k < separators.size())
+            start = static_cast<std::uint32_t>(separators[k].end);
     }
-    aas_.back().end = at(end);
 }
 
 std::string_view AAIndex::FirstLine(int aa) const
 {
-    if (aa < 0 || aa >= Count())
+    if (aa < 0 || aa >= AAsInFile())
         return {};
     const Entry &e = aas_[static_cast<std::size_t>(aa)];
     return bytes_.View().substr(e.firstOffset, e.firstLength);
@@ -179,7 +177,7 @@ std::string_view AAIndex::FirstLine(int aa) const
 
 std::string_view AAIndex::Text(int aa) const
 {
-    if (aa < 0 || aa >= Count())
+    if (aa < 0 || aa >= AAsInFile())
         return {};
     const auto k = static_cast<std::size_t>(aa);
     return bytes_.View().substr(aas_[k].start, aas_[k].end - aas_[k].start);
@@ -263,8 +261,8 @@ std::vector<int> AAIndex::Filter(std::string_view filter, int last) const
     }
     // A filter never spans lines: one with a line break or a NUL finds no text.
     if (filter.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
-        Count() > 0) {
-        const int lastHeld = std::min(last, Count() - 1);
+        AAsInFile() > 0) {
+        const int lastHeld = std::min(last, AAsInFile() - 1);
         MatchText(filter, aas_[static_cast<std::size_t>(lastHeld)].end, out);
     }
     const long long number = PlainNumber(filter);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "aalib/aascan.h"
 #include "aalib/linelist.h"
 #include "platform/ansistring.h"
 #include "platform/filebytes.h"
@@ -22,8 +23,9 @@ public:
     ReadStatus Load(const AnsiString &path);
     void Clear();
 
-    // AAs in the file: one more than its separator lines, none for an empty index.
-    int Count() const { return static_cast<int>(aas_.size()); }
+    // AAs in the file: one more than its separator lines, none for an empty file. (The
+    // main window's FAACount is the last AA it pages to, a number of its own.)
+    int AAsInFile() const { return static_cast<int>(aas_.size()); }
     // The first line of AA `aa` that holds more than blanks (spaces, tabs, full-width
     // spaces); empty when it has none or there is no such AA.
     std::string_view FirstLine(int aa) const;
@@ -51,7 +53,8 @@ private:
         std::uint32_t firstOffset = 0;
         std::uint32_t firstLength = 0;
     };
-    void Split();
+    // Where each AA lies, from the separators the library scan found.
+    void Split(const std::vector<AAScan::SeparatorSpan> &separators);
     void MatchText(std::string_view filter, std::size_t limit, std::vector<int> &out) const;
     int AAAt(std::size_t offset) const;
 

@@ -3,7 +3,6 @@
 #include <exception>
 #include <vector>
 
-#include "aalib/aascan.h"
 #include "aalib/anchorrule.h"
 #include "aalib/linesplitter.h"
 #include "platform/codepage.h"
@@ -52,57 +51,28 @@ ReadStatus ReadFileLines(const AnsiString &path, LineList &lines)
 }
 
 AALibrary::AALibrary(AnsiString dir, Notifier &notifier)
-    : path_(std::move(dir) + kDefinitionFileName), notifier_(notifier)
+    : AALibrary(dir + kDefinitionFileName,
+                std::make_unique<DefinitionFileReader>(dir + kDefinitionFileName), notifier)
+{
+}
+
+AALibrary::AALibrary(AnsiString path, std::unique_ptr<LibraryReader> reader, Notifier &notifier)
+    : path_(std::move(path)), reader_(std::move(reader)), notifier_(notifier)
 {
 }
 
 AAReading AALibrary::Read(long long index) const
 {
-    AAReading reading;
-    try {
-        // A UTF-8 library is scanned as it is and only the wanted AA converted.
-        AAScan scan(index);
-        TextFileInfo info;
-        reading.status = ReadTextUnconverted(
-            path_, [&scan](std::string_view chunk) { scan.Feed(chunk); }, info);
-        if (reading.status == ReadStatus::Ok) {
-            scan.Finish(info.encoding == TextEncoding::Utf8);
-            reading.count = scan.Count();
-            reading.text = scan.TakeText();
-        }
-        return reading;
-    } catch (const std::exception &) {
-        return {ReadStatus::Failed, 0, {}}; // a line or the AA did not fit in memory
-    }
-}
-
-AALibrary::OneRead::OneRead(AALibrary &library, int index) : library_(library), index_(index)
-{
-    library_.action_ = this;
-}
-
-AALibrary::OneRead::~OneRead()
-{
-    library_.action_ = nullptr;
-}
-
-const AAReading &AALibrary::Reading(int index, AAReading &fresh)
-{
-    if (action_ != nullptr && (index == -1 || index == action_->index_)) {
-        if (!action_->taken_) {
-            action_->reading_ = Read(action_->index_);
-            action_->taken_ = true;
-        }
-        return action_->reading_;
-    }
-    fresh = Read(index);
-    return fresh;
+    return reader_->Read(index);
 }
 
 int AALibrary::CountAA()
 {
-    AAReading fresh;
-    const AAReading &reading = Reading(-1, fresh);
+    return CountAA(Read(-1));
+}
+
+int AALibrary::CountAA(const AAReading &reading)
+{
     if (reading.status == ReadStatus::Failed)
         notifier_.ShowNotice(AnsiFromUtf8(notices::kCountAAFailed));
     return reading.status == ReadStatus::Ok ? reading.count : -1;
@@ -111,8 +81,15 @@ int AALibrary::CountAA()
 bool AALibrary::LoadAA(int index, LineList &lines)
 {
     try {
-        AAReading fresh;
-        const AAReading &reading = Reading(index, fresh);
+        return LoadAA(Read(index), lines);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AALibrary::LoadAA(const AAReading &reading, LineList &lines)
+{
+    try {
         if (reading.status == ReadStatus::Failed)
             return false; // nothing was appended
         lines.AppendAll(SplitLines(reading.text));
@@ -125,8 +102,16 @@ bool AALibrary::LoadAA(int index, LineList &lines)
 int AALibrary::CountAnchors(int index)
 {
     try {
-        AAReading fresh;
-        const AAReading &reading = Reading(index, fresh);
+        return CountAnchors(Read(index));
+    } catch (...) {
+        notifier_.ShowNotice(AnsiFromUtf8(notices::kCountAnchorsFailed));
+        return 0;
+    }
+}
+
+int AALibrary::CountAnchors(const AAReading &reading)
+{
+    try {
         // Line breaks are no '>', so the AA's bytes hold the anchors its lines hold; a failed
         // read holds none.
         return CountAnchorsInLine(reading.text);

@@ -147,6 +147,8 @@ void AAScan::Separator(long long start, long long breakAt, const char *breakByte
         ++count_; // a line stood between the last separator and this one
     afterSeparator_ = true;
     separatorEnd_ = after;
+    if (recording_)
+        spans_.push_back({start, after});
     if (keeping_) {
         KeepUpTo(start);
         kept_.resize(static_cast<std::size_t>(start - keptFrom_));
@@ -161,8 +163,11 @@ void AAScan::Separator(long long start, long long breakAt, const char *breakByte
 
 void AAScan::SkippedLF(long long offset)
 {
-    if (afterSeparator_ && separatorEnd_ == offset)
+    if (afterSeparator_ && separatorEnd_ == offset) {
         ++separatorEnd_;
+        if (recording_)
+            spans_.back().end = separatorEnd_;
+    }
     if (keeping_ && keptFrom_ == offset)
         keptFrom_ = keptUpTo_ = offset + 1;
 }
@@ -183,6 +188,7 @@ void AAScan::Finish(bool utf8)
     if (!stopped_ && carriedHyphens_ == kSeparatorLength)
         Separator(textEnd_ - kSeparatorLength, textEnd_, nullptr, nullptr);
     carriedHyphens_ = -1;
+    endsOnSeparator_ = afterSeparator_ && textEnd_ == separatorEnd_;
     if (afterSeparator_ && textEnd_ > separatorEnd_)
         ++count_;
     afterSeparator_ = false;

@@ -28,6 +28,23 @@ public:
 
     // After Finish: separators directly followed by a line that is no separator.
     int Count() const { return count_; }
+    // After Finish: every separator line, as the AA numbers go (AA k follows the k-th).
+    long long SeparatorLines() const { return block_; }
+    // After Finish: the text's last line is a separator.
+    bool EndsOnSeparator() const { return endsOnSeparator_; }
+    // Bytes of text fed, up to the first NUL.
+    long long TextLength() const { return textEnd_; }
+
+    // Where a separator line lies: from `start` to `end`, its line break included.
+    struct SeparatorSpan
+    {
+        long long start = 0;
+        long long end = 0;
+    };
+    // Keeps where every separator lies, from the next byte fed on.
+    void RecordSeparators() { recording_ = true; }
+    // After Finish, when recording: the separators in order.
+    const std::vector<SeparatorSpan> &Separators() const { return spans_; }
     // After Finish: the wanted AA's bytes, its line breaks included (moved out); split by the
     // line rules they give its lines.
     AnsiString TakeText();
@@ -50,6 +67,9 @@ private:
     // The last separator's end, line break included, while no line followed it yet.
     bool afterSeparator_ = false;
     long long separatorEnd_ = 0;
+    bool endsOnSeparator_ = false;
+    bool recording_ = false;
+    std::vector<SeparatorSpan> spans_;
 
     // The unfinished line at the end of the previous chunk: its hyphens when it is
     // nothing but hyphens (0: a line starts there), -1 when it can be no separator.

@@ -70,23 +70,50 @@ void InsertReplyNumber(int field, LineList &view, AnchorFields &fields, Notifier
     }
 }
 
+namespace {
+
+void RefillUpTo(int anchors, LineList &view, AnchorFields &fields, Notifier &notifier)
+{
+    const int n = std::min(anchors, kMaxAnchorFields);
+    for (int k = 1; k <= n; ++k)
+        InsertReplyNumber(k, view, fields, notifier);
+}
+
+bool FilledUpTo(int anchors, const AnchorFields &fields)
+{
+    bool result = true;
+    const int n = std::min(anchors, kMaxAnchorFields);
+    for (int k = 1; k <= n; ++k) {
+        if (fields.FieldText(k).empty())
+            result = false;
+    }
+    return result;
+}
+
+} // namespace
+
 void RefillAnchors(int index, AALibrary &library, LineList &view, AnchorFields &fields,
                    Notifier &notifier)
 {
-    const int n = std::min(library.CountAnchors(index), kMaxAnchorFields);
-    for (int k = 1; k <= n; ++k)
-        InsertReplyNumber(k, view, fields, notifier);
+    RefillUpTo(library.CountAnchors(index), view, fields, notifier);
+}
+
+void RefillAnchors(const AAReading &reading, AALibrary &library, LineList &view,
+                   AnchorFields &fields, Notifier &notifier)
+{
+    RefillUpTo(library.CountAnchors(reading), view, fields, notifier);
 }
 
 bool AllAnchorsFilled(int index, AALibrary &library, const AnchorFields &fields)
 {
     if (fields.FieldCount() == 0)
         return true;
-    bool result = true;
-    const int n = std::min(library.CountAnchors(index), kMaxAnchorFields);
-    for (int k = 1; k <= n; ++k) {
-        if (fields.FieldText(k).empty())
-            result = false;
-    }
-    return result;
+    return FilledUpTo(library.CountAnchors(index), fields);
+}
+
+bool AllAnchorsFilled(const AAReading &reading, AALibrary &library, const AnchorFields &fields)
+{
+    if (fields.FieldCount() == 0)
+        return true;
+    return FilledUpTo(library.CountAnchors(reading), fields);
 }

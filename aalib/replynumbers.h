@@ -27,7 +27,11 @@ void InsertReplyNumber(int field, LineList &view, AnchorFields &fields, Notifier
 // After AA `index` was shown afresh: every shown field's text goes back after its anchor.
 void RefillAnchors(int index, AALibrary &library, LineList &view, AnchorFields &fields,
                    Notifier &notifier);
+// The same for the AA the action has read already.
+void RefillAnchors(const AAReading &reading, AALibrary &library, LineList &view,
+                   AnchorFields &fields, Notifier &notifier);
 
 // False when one of fields 1 to min(anchors, 20) is empty. With no fields at all there
 // is nothing the user could fill in, so the answer is true.
 bool AllAnchorsFilled(int index, AALibrary &library, const AnchorFields &fields);
+bool AllAnchorsFilled(const AAReading &reading, AALibrary &library, const AnchorFields &fields);

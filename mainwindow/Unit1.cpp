@@ -213,11 +213,11 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     FView->Clear();
-    const AALibrary::OneRead read(FLibrary, 0); // the count and AA 0 from one read
-    FAACount = FLibrary.CountAA();
+    const AAReading first = FLibrary.Read(0); // the count and AA 0 from one read
+    FAACount = FLibrary.CountAA(first);
     TracePhase("library-counted", "aa_count=" + std::to_string(FAACount));
     if (FAACount > 0) {
-        SetupView();
+        SetupView(first);
         TracePhase("view-set-up");
         return;
     }
@@ -241,7 +241,7 @@ void TForm1::GiveAddedNotices()
             ShowFixedNotice(texts::kDesktopPlacesWindows);
 }
 
-void TForm1::SetupView()
+void TForm1::SetupView(const AAReading &first)
 {
     Button1->setToolTip(Utf8(texts::kHintButton1));
     Button2->setToolTip(Utf8(texts::kHintButton2));
@@ -253,7 +253,7 @@ void TForm1::SetupView()
     PositionPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     NoticePanel->setAlignment(Qt::AlignCenter);
     CreateAnchorEdits();
-    ShowAA(0);
+    ShowAA(0, first);
     ShowPosition();
     UpdateNavButtons();
 }
@@ -286,13 +286,18 @@ void TForm1::ShowPosition()
 
 void TForm1::ShowAA(int index)
 {
+    ShowAA(index, FLibrary.Read(index));
+}
+
+void TForm1::ShowAA(int index, const AAReading &reading)
+{
     FCurrentAA = index;
     FView->Clear();
-    if (!FLibrary.LoadAA(index, *FView))
+    if (!FLibrary.LoadAA(reading, *FView))
         return;
     ShowPosition();
     UpdateNavButtons();
-    ShowAnchorEdits(FLibrary.CountAnchors(FCurrentAA));
+    ShowAnchorEdits(FLibrary.CountAnchors(reading));
 }
 
 void TForm1::UpdateNavButtons()
@@ -307,9 +312,9 @@ void TForm1::Page(int index)
 {
     RunReported(*this, texts::kShowAAFailed, [this, index] {
         FCurrentAA = std::clamp(index, 0, std::max(FAACount, 0));
-        const AALibrary::OneRead read(FLibrary, FCurrentAA); // the AA and its anchors
-        ShowAA(FCurrentAA);
-        RefillAnchors(FCurrentAA, FLibrary, *FView, *this, *this);
+        const AAReading reading = FLibrary.Read(FCurrentAA); // the AA and its anchors
+        ShowAA(FCurrentAA, reading);
+        RefillAnchors(reading, FLibrary, *FView, *this, *this);
     });
 }
 

@@ -70,6 +70,8 @@ public:
     // the not-found text and the start-up notices are never displaced.
     void AddNotice(const AnsiString &text);
     void ShowAA(int index);
+    // Shows AA `index` from what the action has read.
+    void ShowAA(int index, const AAReading &reading);
     // Ctrl+L, F3 and the AA view's menu entry: asks for the AA list (ListRequested).
     void OpenList();
     // Writes the settings: the nine keys, then the list's section when the list exists; a
@@ -130,7 +132,7 @@ public:
     QTimer *Timer1;
 
     int FCurrentAA = 0;
-    int FAACount = -1;
+    int FAACount = -1; // the last navigable AA index, not a count; -1: no file or unreadable
     // The 20 reply-number fields, 1 to 20; null before SetupView has run. Each field is built
     // when it is first shown or reached here, the fields before it first, so that start-up
     // builds only those AA 0 shows; a field not built yet is an empty, hidden one.
@@ -173,7 +175,7 @@ private:
     void FormCreate();
     void FormShow();
     void GiveAddedNotices();
-    void SetupView();
+    void SetupView(const AAReading &first);
     void UpdateNavButtons();
     void RestartNoticeTimer();
     void ApplyStayOnTop();

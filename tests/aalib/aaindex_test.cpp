@@ -76,7 +76,7 @@ TEST_F(Index, HoldsTheLinesThePageTurnShows)
                  return all.Lines();
              }())
             separators += IsSeparator(line) ? 1 : 0;
-        EXPECT_EQ(index.Count(), c.bytes.empty() ? 0 : separators + 1);
+        EXPECT_EQ(index.AAsInFile(), c.bytes.empty() ? 0 : separators + 1);
         for (int k = 0; k <= separators + 1; ++k) {
             SCOPED_TRACE("AA " + std::to_string(k));
             VectorLineList expected;
@@ -99,16 +99,16 @@ TEST_F(Index, FirstLineSkipsBlankLines)
 TEST_F(Index, MissingAndUnreadableFilesLeaveItEmpty)
 {
     Load(CrLf({"A", SEP, "B"}));
-    ASSERT_EQ(index.Count(), 2);
+    ASSERT_EQ(index.AAsInFile(), 2);
     EXPECT_EQ(index.Load(dir.File("nothing.txt")), ReadStatus::Missing);
-    EXPECT_EQ(index.Count(), 0);
+    EXPECT_EQ(index.AAsInFile(), 0);
     EXPECT_EQ(index.Text(0), "");
     dir.Write("zubrik.txt", CrLf({"A", SEP, "B"}));
     {
         ScopedReadFailure failure(3);
         EXPECT_EQ(index.Load(dir.File("zubrik.txt")), ReadStatus::Failed);
     }
-    EXPECT_EQ(index.Count(), 0) << "nothing of a broken read is kept";
+    EXPECT_EQ(index.AAsInFile(), 0) << "nothing of a broken read is kept";
     EXPECT_EQ(index.Filter("A", 1), std::vector<int>{}) << "no text matches, no number either";
     EXPECT_EQ(index.Filter("1", 1), std::vector<int>{1}) << "the number still does";
 }
@@ -226,7 +226,7 @@ TEST_F(Index, FilterAgreesWithACharacterWalk)
         Load(bytes);
         for (const std::string &filter : filters) {
             SCOPED_TRACE("round " + std::to_string(round) + " filter " + filter);
-            const int last = index.Count() - 1;
+            const int last = index.AAsInFile() - 1;
             std::vector<int> expected = SlowFilter(dir.Dir(), filter, last);
             if (filter == "1" && last >= 1 &&
                 std::find(expected.begin(), expected.end(), 1) == expected.end()) {

@@ -3,6 +3,7 @@
 // scan finds the same AA count and the same lines of the wanted AA as the line walk.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     };
     LineSplitter splitter;
     AAScan scan(index);
+    scan.RecordSeparators();
     std::string_view rest = bytes;
     std::size_t next = 0;
     while (!rest.empty()) {
@@ -105,5 +107,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Check(scan.Count() == count, "the separator scan's AA count");
     Check(scan.TakeLines() == literalWanted, "the separator scan's lines of the wanted AA");
     Check(scan.Stopped() == splitter.Stopped(), "a NUL stops the separator scan");
+    Check(scan.SeparatorLines() == block, "the separator scan's separator lines");
+    Check(scan.EndsOnSeparator() == (!expected.empty() && expected.back() == kSeparator),
+          "the separator scan knows whether the last line is a separator");
+    Check(scan.Separators().size() == static_cast<std::size_t>(block),
+          "every separator's place is recorded");
+    long long after = 0;
+    for (const AAScan::SeparatorSpan &span : scan.Separators()) {
+        const std::string_view there = std::string_view(bytes).substr(
+            static_cast<std::size_t>(span.start), static_cast<std::size_t>(span.end - span.start));
+        const std::string_view brk = there.substr(std::min(there.size(), kSeparator.size()));
+        Check(span.start >= after && there.starts_with(kSeparator) &&
+                  (brk.empty() || brk == "\r" || brk == "\n" || brk == "\r\n"),
+              "a recorded separator is a separator line with its break");
+        Check(!(brk == "\r" && span.end < scan.TextLength() &&
+                bytes[static_cast<std::size_t>(span.end)] == '\n'),
+              "a recorded separator's CR LF is one break");
+        after = span.end;
+    }
     return 0;
 }

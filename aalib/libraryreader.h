@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "aalib/aascan.h"
+#include "platform/ansistring.h"
+#include "platform/filebytes.h"
+
+// What one read of the definition file found, handed on as it is to whatever the action
+// does with it: the AA count and one AA's bytes.
+struct AAReading
+{
+    ReadStatus status = ReadStatus::Missing;
+    int count = 0;   // the AA count (when Ok)
+    AnsiString text; // the wanted AA's bytes with their line breaks (when Ok)
+};
+
+// Where the AAs of the definition file come from. Every Read answers for the file as it
+// is at that moment; how it gets there (a pass over the file, or something kept that is
+// known to match it) is the reader's business.
+class LibraryReader
+{
+public:
+    virtual ~LibraryReader() = default;
+    // The AA count and the bytes of AA `index` (none for -1 or an index no AA has).
+    virtual AAReading Read(long long index) = 0;
+};
+
+// The definition file read afresh on every Read, in one pass over its chunks.
+class DefinitionFileReader final : public LibraryReader
+{
+public:
+    explicit DefinitionFileReader(AnsiString path) : path_(std::move(path)) {}
+    const AnsiString &Path() const { return path_; }
+    AAReading Read(long long index) override;
+
+private:
+    AnsiString path_;
+};
+
+// One pass over the whole definition file as code page 932 (a UTF-8 file converted), every
+// chunk handed to `chunk` as it comes, the separators found by the same scan as Read's.
+struct LibraryScan
+{
+    ReadStatus status = ReadStatus::Missing;
+    bool utf8 = false;          // the file was UTF-8
+    long long bytesRead = 0;    // code page 932 bytes handed to `chunk`, a NUL and beyond too
+    long long textLength = 0;   // of them, the text: up to the first NUL
+    int count = 0;              // the AA count
+    long long separatorLines = 0;
+    bool endsOnSeparator = false; // the text's last line is a separator
+    std::vector<AAScan::SeparatorSpan> separators; // when asked for
+};
+LibraryScan ScanLibrary(const AnsiString &path, const std::function<void(std::string_view)> &chunk,
+                        bool recordSeparators = false);
+
+// What adding AAs to an existing library needs to know of it.
+struct LibraryForAppend
+{
+    ReadStatus status = ReadStatus::Missing;
+    AnsiString bytes; // as the program reads it: code page 932, no mark, nothing after a NUL
+    bool utf8 = false;
+    bool endsWithBreak = true; // no bytes, or the last is CR or LF
+    bool lastIsSeparator = false;
+    long separators = 0;
+    long count = 0; // the AA count, as the program takes it
+};
+LibraryForAppend ReadLibraryForAppend(const AnsiString &path);
