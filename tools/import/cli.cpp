@@ -5,7 +5,7 @@
 #include <ostream>
 #include <system_error>
 
-#include "import/existing.h"
+#include "aalib/libraryreader.h"
 #include "import/importer.h"
 #include "import/options.h"
 #include "import/output.h"
@@ -41,7 +41,7 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
         return 0;
     }
 
-    Existing existing;
+    LibraryForAppend existing;
     bool outputExists = false;
     if (o.output) {
         std::error_code ec;
@@ -57,7 +57,8 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
             return 2;
         }
         if (outputExists && o.append) {
-            if (ReadExisting(*o.output, existing) != ReadStatus::Ok) {
+            existing = ReadLibraryForAppend(*o.output);
+            if (existing.status != ReadStatus::Ok) {
                 err << kName << ": " << *o.output << " cannot be read\n";
                 return 2;
             }
