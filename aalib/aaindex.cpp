@@ -10,8 +10,8 @@
 
 #include "aalib/aalibrary.h"
 #include "aalib/linesplitter.h"
-#include "platform/codepage.h"
-#include "platform/textfile.h"
+#include "platform/text/codepage.h"
+#include "platform/files/textfile.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "app/listadapter.h"
 #include "checker/Unit2.h"
 #include "mainwindow/Unit1.h"
-#include "platform/screen.h"
-#include "platform/stayontop.h"
+#include "platform/desktop/screen.h"
+#include "platform/desktop/stayontop.h"
 #include "support/tempdir.h"
 
 namespace {

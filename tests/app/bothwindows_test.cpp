@@ -7,7 +7,7 @@
 #include "app/checkeradapter.h"
 #include "checker/Unit2.h"
 #include "mainwindow/Unit1.h"
-#include "platform/stayontop.h"
+#include "platform/desktop/stayontop.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 

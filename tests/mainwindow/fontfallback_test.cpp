@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "mainwindow/Unit1.h"
-#include "platform/windowfont.h"
+#include "platform/controls/windowfont.h"
 #include "support/failureseams.h"
 #include "support/tempdir.h"
 

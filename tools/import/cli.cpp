@@ -19,7 +19,7 @@
 
 #include "aalib/aalibrary.h"
 #include "aalib/linesplitter.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "importer.h"
 #include "naturalorder.h"
 
