@@ -11,7 +11,7 @@
 #include "aalib/aalibrary.h"
 #include "aalib/libraryreader.h"
 #include "aalib/linesplitter.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "aalib/aascan.h"
 #include "aalib/linelist.h"
-#include "platform/ansistring.h"
-#include "platform/filebytes.h"
-#include "platform/largebuffer.h"
+#include "platform/text/ansistring.h"
+#include "platform/files/filebytes.h"
+#include "platform/files/largebuffer.h"
 
 // Every AA of the definition file at once, for finding one in a big library: the file's
 // bytes read once, where each AA begins and ends, and its first line that is not blank.

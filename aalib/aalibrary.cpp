@@ -5,9 +5,9 @@
 
 #include "aalib/anchorrule.h"
 #include "aalib/linesplitter.h"
-#include "platform/codepage.h"
-#include "platform/notices.h"
-#include "platform/textfile.h"
+#include "platform/text/codepage.h"
+#include "platform/notices/notices.h"
+#include "platform/files/textfile.h"
 
 bool IsSeparator(std::string_view line)
 {

@@ -6,9 +6,9 @@
 
 #include "aalib/libraryreader.h"
 #include "aalib/linelist.h"
-#include "platform/ansistring.h"
-#include "platform/filebytes.h"
-#include "platform/notifier.h"
+#include "platform/text/ansistring.h"
+#include "platform/files/filebytes.h"
+#include "platform/notices/notifier.h"
 
 // The line that separates AAs: exactly 38 hyphen-minus bytes, nothing before or after.
 inline constexpr std::string_view kSeparator = "--------------------------------------";

@@ -7,7 +7,7 @@
 
 #include "aalib/aalibrary.h"
 #include "aalib/linesplitter.h"
-#include "platform/textencoding.h"
+#include "platform/text/textencoding.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/text/ansistring.h"
 
 // One pass over the definition file's bytes, fed in chunks cut anywhere: the AA count and
 // the lines of one wanted AA, as the line rules give them, without splitting every line.

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 AAReading DefinitionFileReader::Read(long long index)
 {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "aalib/aascan.h"
-#include "platform/ansistring.h"
-#include "platform/filebytes.h"
+#include "platform/text/ansistring.h"
+#include "platform/files/filebytes.h"
 
 // What one read of the definition file found, handed on as it is to whatever the action
 // does with it: the AA count and one AA's bytes.

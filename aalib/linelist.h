@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/text/ansistring.h"
 
 // An ordered list of byte lines: what the AA view offers, and what scratch lists are.
 class LineList

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/codepage.h"
-#include "platform/notices.h"
+#include "platform/text/codepage.h"
+#include "platform/notices/notices.h"
 
 namespace {
 

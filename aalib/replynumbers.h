@@ -3,8 +3,8 @@
 #include "aalib/aalibrary.h"
 #include "aalib/anchorrule.h"
 #include "aalib/linelist.h"
-#include "platform/ansistring.h"
-#include "platform/notifier.h"
+#include "platform/text/ansistring.h"
+#include "platform/notices/notifier.h"
 
 // The reply-number fields as the rules see them. Fields are numbered 1 to 20 and
 // exist only once the main window has set itself up (FieldCount() is then 20).

@@ -1,7 +1,7 @@
 #include "app/application.h"
 
-#include "platform/frametrace.h"
-#include "platform/messagebox.h"
+#include "platform/trace/frametrace.h"
+#include "platform/controls/messagebox.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "app/application.h"
 #include "app/windows.h"
-#include "platform/clipboardkeeper.h"
-#include "platform/platformchoice.h"
-#include "platform/programfolders.h"
-#include "platform/qttranslations.h"
-#include "platform/starttrace.h"
-#include "platform/windowfont.h"
+#include "platform/desktop/clipboardkeeper.h"
+#include "platform/desktop/platformchoice.h"
+#include "platform/files/programfolders.h"
+#include "platform/desktop/qttranslations.h"
+#include "platform/trace/starttrace.h"
+#include "platform/controls/windowfont.h"
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,6 @@
 #include "app/windows.h"
 
-#include "platform/starttrace.h"
+#include "platform/trace/starttrace.h"
 
 ProgramWindows::ProgramWindows(AnsiString libraryDir, AnsiString settingsDir)
     : libraryDir_(std::move(libraryDir)), settingsDir_(std::move(settingsDir))

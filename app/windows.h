@@ -6,7 +6,7 @@
 #include "checker/Unit2.h"
 #include "listwindow/aalistwindow.h"
 #include "mainwindow/Unit1.h"
-#include "platform/ansistring.h"
+#include "platform/text/ansistring.h"
 
 // The program's three windows, made and joined here, the one place that knows them all:
 // the main window, then the checker (created hidden; its failures go to the main window's

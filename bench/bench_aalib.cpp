@@ -25,8 +25,8 @@
 #include "bench/ratioreporter.h"
 #include "listwindow/aalistwindow.h"
 #include "mainwindow/Unit1.h"
-#include "platform/codepage.h"
-#include "platform/qtext.h"
+#include "platform/text/codepage.h"
+#include "platform/text/qtext.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "bench/benchapp.h"
 #include "bench/ratioreporter.h"
 #include "mainwindow/Unit1.h"
-#include "platform/qtext.h"
-#include "platform/windowfont.h"
+#include "platform/text/qtext.h"
+#include "platform/controls/windowfont.h"
 #include "support/tempdir.h"
 
 namespace {

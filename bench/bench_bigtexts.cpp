@@ -17,8 +17,8 @@
 #include "bench/threadtext.h"
 #include "checker/Unit2.h"
 #include "mainwindow/Unit1.h"
-#include "platform/codepage.h"
-#include "platform/qtext.h"
+#include "platform/text/codepage.h"
+#include "platform/text/qtext.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/ratioreporter.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 extern char **environ;
 

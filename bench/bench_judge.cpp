@@ -17,8 +17,8 @@
 #include "bench/ratioreporter.h"
 #include "bench/threadtext.h"
 #include "checker/Unit2.h"
-#include "platform/codepage.h"
-#include "platform/windowfont.h"
+#include "platform/text/codepage.h"
+#include "platform/controls/windowfont.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "bench/ratioreporter.h"
 #include "bench/threadtext.h"
 #include "checker/marks.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace {
 

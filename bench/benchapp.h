@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "platform/windowfont.h"
+#include "platform/controls/windowfont.h"
 
 // A window benchmark's application object: the offscreen platform unless another is set,
 // and the window font chosen as the program chooses it.

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "checker/Unit2.h"
-#include "platform/ansistring.h"
+#include "platform/text/ansistring.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 

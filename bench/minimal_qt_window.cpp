@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/frametrace.h"
-#include "platform/starttrace.h"
+#include "platform/trace/frametrace.h"
+#include "platform/trace/starttrace.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansistring.h"
-#include "platform/codepage.h"
+#include "platform/text/ansistring.h"
+#include "platform/text/codepage.h"
 
 // A generated thread of `bytes` bytes of code page 932: pieces (UTF-8 here) drawn at
 // random into lines of `minWidth` to `minWidth + widthRange - 1` bytes, each ended by CR LF.

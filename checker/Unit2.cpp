@@ -6,13 +6,13 @@
 
 #include "checker/marks.h"
 #include "checker/texts.h"
-#include "platform/checklistbox.h"
-#include "platform/codepage.h"
-#include "platform/designedwindow.h"
-#include "platform/edgelayout.h"
-#include "platform/pushbutton.h"
-#include "platform/qtext.h"
-#include "platform/reported.h"
+#include "platform/controls/checklistbox.h"
+#include "platform/text/codepage.h"
+#include "platform/controls/designedwindow.h"
+#include "platform/controls/edgelayout.h"
+#include "platform/controls/pushbutton.h"
+#include "platform/text/qtext.h"
+#include "platform/notices/reported.h"
 #include "settings/settings.h"
 
 namespace {

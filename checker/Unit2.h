@@ -21,10 +21,10 @@
 #include "checker/richedit.h"
 #include "checker/richview.h"
 #include "checker/wordlist.h"
-#include "platform/ansistring.h"
-#include "platform/checklistbox.h"
-#include "platform/notifier.h"
-#include "platform/outerboundswindow.h"
+#include "platform/text/ansistring.h"
+#include "platform/controls/checklistbox.h"
+#include "platform/notices/notifier.h"
+#include "platform/desktop/outerboundswindow.h"
 #include "settings/settingswindow.h"
 
 // The checker window: a word list with tick boxes, and a text view in which the judge

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace {
 

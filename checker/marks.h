@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/text/ansistring.h"
 
 // Which characters of a code page 932 text the checker shows bold red. No toolkit header.
 

@@ -1,6 +1,6 @@
 #include "checker/richedit.h"
 
-#include "platform/hideselection.h"
+#include "platform/controls/hideselection.h"
 
 TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
 {

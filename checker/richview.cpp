@@ -5,7 +5,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "platform/qtext.h"
+#include "platform/text/qtext.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "checker/marks.h"
 #include "checker/viewtext.h"
-#include "platform/ansistring.h"
+#include "platform/text/ansistring.h"
 
 // The styles a selection can be given; the others of the four are switched off.
 enum class FontStyle { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };

@@ -3,8 +3,8 @@
 #include <QList>
 #include <string_view>
 
-#include "platform/codepage.h"
-#include "platform/qtext.h"
+#include "platform/text/codepage.h"
+#include "platform/text/qtext.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/text/ansistring.h"
 
 // The text of the checker's view as the code page 932 bytes its rules read, with, for
 // every byte, the view position (UTF-16 index) of the character the byte belongs to.

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "aalib/linesplitter.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 std::string_view WordList::Word(int index) const
 {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ansistring.h"
-#include "platform/filebytes.h"
+#include "platform/text/ansistring.h"
+#include "platform/files/filebytes.h"
 
 // The checker's words as bytes, in list order, kept in one buffer: a word file of 100,000
 // lines costs two allocations, not one string per line.

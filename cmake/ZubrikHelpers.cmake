@@ -1,10 +1,19 @@
 # zubrik_public_headers(target folder): `target` includes the headers of `folder` as
 # "<name>/<header>.h" (name = the folder's last part) and so does everything linking it, and
-# nothing else of the source tree: the build sees only the arrows the targets link.
+# nothing else of the source tree: the build sees only the arrows the targets link. Where the
+# calling folder sets ZUBRIK_HEADER_PARENT (platform/ does, for the libraries in its folders),
+# the name is spelled with both folders, "platform/text/<header>.h", and the folder gets its
+# own include root, build/include/platform_text, holding platform/text and nothing else, so
+# that "platform/text/x.h" is reachable only by what links that folder's library.
 function(zubrik_public_headers target folder)
   get_filename_component(name ${folder} NAME)
-  set(root ${PROJECT_BINARY_DIR}/include/${name})
-  file(MAKE_DIRECTORY ${root})
+  if(ZUBRIK_HEADER_PARENT)
+    set(name ${ZUBRIK_HEADER_PARENT}/${name})
+  endif()
+  string(REPLACE "/" "_" rootname ${name})
+  set(root ${PROJECT_BINARY_DIR}/include/${rootname})
+  get_filename_component(parent ${root}/${name} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${name} SYMBOLIC)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
@@ -14,12 +23,22 @@ function(zubrik_public_headers target folder)
   endif()
 endfunction()
 
-# zubrik_library(name SOURCES ... LIBS ... PUBLIC_LIBS ...): a static library of our own
-# folder, with our warnings.
+# zubrik_library(name [INTERFACE] SOURCES ... LIBS ... PUBLIC_LIBS ...): a static library of
+# our own folder, with our warnings; INTERFACE for a folder of headers only, whose
+# PUBLIC_LIBS are what its headers include (it has no LIBS).
 function(zubrik_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_INTERFACE)
+    if(ARG_SOURCES OR ARG_LIBS)
+      message(FATAL_ERROR "zubrik_library(${name} INTERFACE) takes PUBLIC_LIBS only")
+    endif()
+    add_library(${name} INTERFACE)
+    zubrik_public_headers(${name} ${folder})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
   zubrik_public_headers(${name} ${folder})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_LIBS} zubrik_warnings)
 endfunction()

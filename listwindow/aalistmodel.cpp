@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/qtext.h"
+#include "platform/text/qtext.h"
 
 namespace {
 

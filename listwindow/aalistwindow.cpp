@@ -11,10 +11,10 @@
 #include "aalib/aalibrary.h"
 #include "aalib/linelist.h"
 #include "listwindow/texts.h"
-#include "platform/designedwindow.h"
-#include "platform/qtext.h"
-#include "platform/stayontop.h"
-#include "platform/windowfont.h"
+#include "platform/controls/designedwindow.h"
+#include "platform/text/qtext.h"
+#include "platform/desktop/stayontop.h"
+#include "platform/controls/windowfont.h"
 #include "settings/settings.h"
 
 namespace {

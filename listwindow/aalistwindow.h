@@ -8,10 +8,10 @@
 
 #include "aalib/aaindex.h"
 #include "listwindow/aalistmodel.h"
-#include "platform/ansistring.h"
-#include "platform/filebytes.h"
-#include "platform/notifier.h"
-#include "platform/outerboundswindow.h"
+#include "platform/text/ansistring.h"
+#include "platform/files/filebytes.h"
+#include "platform/notices/notifier.h"
+#include "platform/desktop/outerboundswindow.h"
 #include "settings/settingswindow.h"
 
 // The AA list: every AA the main window pages through, narrowed by a filter as it is

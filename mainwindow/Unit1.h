@@ -32,11 +32,11 @@
 #include "aalib/aalibrary.h"
 #include "aalib/replynumbers.h"
 #include "mainwindow/aaview.h"
-#include "platform/labelededit.h"
-#include "platform/notifier.h"
-#include "platform/outerboundswindow.h"
-#include "platform/releasecheckbox.h"
-#include "platform/statusbar.h"
+#include "platform/controls/labelededit.h"
+#include "platform/notices/notifier.h"
+#include "platform/desktop/outerboundswindow.h"
+#include "platform/controls/releasecheckbox.h"
+#include "platform/controls/statusbar.h"
 #include "settings/settingswindow.h"
 
 // The main window: one AA at a time, the paging buttons, the reply-number fields, the

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/codepage.h"
-#include "platform/qtext.h"
+#include "platform/text/codepage.h"
+#include "platform/text/qtext.h"
 
 AAView::AAView(QPlainTextEdit *memo) : memo_(memo) {}
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/codepage.h"
-#include "platform/filebytes.h"
-#include "platform/notices.h"
-#include "platform/privateprofile.h"
+#include "platform/text/codepage.h"
+#include "platform/files/filebytes.h"
+#include "platform/notices/notices.h"
+#include "platform/profile/privateprofile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ansistring.h"
-#include "platform/notifier.h"
+#include "platform/text/ansistring.h"
+#include "platform/notices/notifier.h"
 #include "settings/settingswindow.h"
 
 // The settings file: both windows' bounds and the stay-on-top box, found afresh in `dir`

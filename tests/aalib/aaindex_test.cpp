@@ -7,7 +7,7 @@
 
 #include "aalib/aaindex.h"
 #include "aalib/aalibrary.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 #include "support/deflines.h"
 #include "support/failureseams.h"
 #include "support/recordingnotifier.h"

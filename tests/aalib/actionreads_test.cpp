@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "mainwindow/Unit1.h"
-#include "platform/testseams.h"
+#include "platform/seams/testseams.h"
 #include "support/deflines.h"
 #include "support/tempdir.h"
 

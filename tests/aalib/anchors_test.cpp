@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "aalib/replynumbers.h"
-#include "platform/notices.h"
-#include "platform/codepage.h"
+#include "platform/notices/notices.h"
+#include "platform/text/codepage.h"
 #include "support/fakefields.h"
 #include "support/failureseams.h"
 #include "support/recordingnotifier.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "aalib/aalibrary.h"
-#include "platform/notices.h"
-#include "platform/codepage.h"
+#include "platform/notices/notices.h"
+#include "platform/text/codepage.h"
 #include "support/deflines.h"
 #include "support/failureseams.h"
 #include "support/filekinds.h"

@@ -10,7 +10,7 @@
 
 #include "aalib/aascan.h"
 #include "aalib/linesplitter.h"
-#include "platform/textencoding.h"
+#include "platform/text/textencoding.h"
 #include "support/deflines.h"
 #include "support/linewalk.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/windows.h"
-#include "platform/qtext.h"
-#include "platform/screen.h"
-#include "platform/stayontop.h"
+#include "platform/text/qtext.h"
+#include "platform/desktop/screen.h"
+#include "platform/desktop/stayontop.h"
 #include "support/tempdir.h"
 
 namespace {

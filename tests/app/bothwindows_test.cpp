@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/windows.h"
-#include "platform/stayontop.h"
+#include "platform/desktop/stayontop.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/windows.h"
-#include "platform/stayontop.h"
+#include "platform/desktop/stayontop.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -16,18 +16,48 @@ namespace {
 // Folders that hold no program code, so no arrow starts there.
 const std::set<std::string> kUnchecked = {"tests", "bench", "cmake", "scripts", "samples", "docs"};
 
-// What each layer may include besides the system's headers; app/ may include anything.
+// Each folder of platform/ is a layer of its own, one library.
+const std::string kText = "platform/text";
+const std::string kFiles = "platform/files";
+const std::string kSeams = "platform/seams";
+const std::string kProfile = "platform/profile";
+const std::string kNotices = "platform/notices";
+const std::string kTrace = "platform/trace";
+const std::string kDesktop = "platform/desktop";
+const std::string kControls = "platform/controls";
+
+// The toolkit-free folders of platform/, all that the rules and the tools may include.
+const std::set<std::string> kRulesPlatform = {kText, kFiles, kSeams, kProfile, kNotices};
+
+std::set<std::string> With(std::set<std::string> layers, const std::set<std::string> &more)
+{
+    layers.insert(more.begin(), more.end());
+    return layers;
+}
+
+const std::set<std::string> kAllPlatform = With(kRulesPlatform, {kTrace, kDesktop, kControls});
+
+// What each layer may include besides the system's headers; app/ may include anything. A
+// folder of platform/ may include what its library links (and what those export), as
+// platform/*/CMakeLists.txt says.
 const std::map<std::string, std::set<std::string>> kAllowed = {
-    {"platform", {"platform"}},
-    {"aalib", {"platform", "aalib"}},
-    {"settings", {"platform", "settings"}},
-    {"marks", {"platform", "marks"}},
-    {"checker", {"platform", "aalib", "settings", "marks", "checker"}},
-    {"mainwindow", {"platform", "aalib", "settings", "marks", "mainwindow"}},
-    {"listwindow", {"platform", "aalib", "settings", "marks", "listwindow"}},
-    {"tools", {"platform", "aalib", "settings", "marks", "tools"}},
-    {"app",
-     {"platform", "aalib", "settings", "marks", "checker", "mainwindow", "listwindow", "app"}},
+    {kText, {kText}},
+    {kSeams, {kSeams}},
+    {kFiles, {kFiles, kText, kSeams}},
+    {kProfile, {kProfile, kText, kFiles, kSeams}},
+    {kNotices, {kNotices, kText, kSeams}},
+    {kTrace, {kTrace}},
+    {kDesktop, {kDesktop, kText, kSeams}},
+    {kControls, {kControls, kDesktop, kText}},
+    {"aalib", With(kRulesPlatform, {"aalib"})},
+    {"settings", With(kRulesPlatform, {"settings"})},
+    {"marks", With(kRulesPlatform, {"marks"})},
+    {"checker", With(kAllPlatform, {"aalib", "settings", "marks", "checker"})},
+    {"mainwindow", With(kAllPlatform, {"aalib", "settings", "marks", "mainwindow"})},
+    {"listwindow", With(kAllPlatform, {"aalib", "settings", "marks", "listwindow"})},
+    {"tools", With(kRulesPlatform, {"aalib", "settings", "marks", "tools"})},
+    {"app", With(kAllPlatform,
+                 {"aalib", "settings", "marks", "checker", "mainwindow", "listwindow", "app"})},
 };
 
 const std::set<std::string> kWindows = {"mainwindow", "checker", "listwindow"};
@@ -39,13 +69,39 @@ bool IsSource(const fs::path &p)
     return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc";
 }
 
-// The layer of a file given relative to the root; the marks live inside checker/.
+bool InPlatform(const std::string &layer)
+{
+    return layer.starts_with("platform/");
+}
+
+// The layer of a file given relative to the root: its top folder, or for platform/ its
+// folder there ("platform/text"); the marks live inside checker/. A file directly in
+// platform/ is of the layer "platform", which no table knows.
 std::string LayerOf(const fs::path &relative)
 {
-    const std::string top = relative.begin()->string();
+    auto part = relative.begin();
+    const std::string top = part->string();
     if (top == "checker" && relative.filename().string().starts_with("marks"))
         return "marks";
+    if (top == "platform" && std::distance(relative.begin(), relative.end()) > 2)
+        return top + "/" + (++part)->string();
     return top;
+}
+
+// "platform/files/, platform/seams/ and platform/text/"
+std::string FolderList(const std::set<std::string> &layers)
+{
+    std::string out;
+    std::size_t left = layers.size();
+    for (const std::string &layer : layers) {
+        out += layer + "/";
+        --left;
+        if (left > 1)
+            out += ", ";
+        else if (left == 1)
+            out += " and ";
+    }
+    return out;
 }
 
 bool IsQtHeader(const std::string &name)
@@ -127,15 +183,61 @@ std::string Why(const std::string &from, const std::string &to)
     if (kWindows.contains(to)) {
         if (kWindows.contains(from))
             return "one window never includes another's";
-        if (from == "platform")
+        if (InPlatform(from))
             return "platform/ includes no window's header";
         if (from == "tools")
             return "tools/ are built on the rules and the platform, never on a window";
         return "the rules include nothing of the windows";
     }
-    if (from == "platform")
-        return "platform/ includes nothing above it";
+    if (InPlatform(from)) {
+        if (!InPlatform(to))
+            return "platform/ includes nothing above it";
+        std::set<std::string> others = kAllowed.at(from);
+        others.erase(from);
+        const std::string head = from + "/ may not include " + to + "/: its library links ";
+        if (others.empty())
+            return head + "no other folder of platform/";
+        return head + "only " + FolderList(others);
+    }
+    if (InPlatform(to) && !kRulesPlatform.contains(to)) {
+        const std::string who = from == "tools" ? "tools/ include" : "the rules include";
+        return to + "/ is over Qt: " + who + " only " + FolderList(kRulesPlatform);
+    }
     return "arrows point down only: " + from + " may not include " + to;
+}
+
+// The layers under one folder of the root: the folder itself, or for platform/ each of its
+// folders. Files directly in platform/ are reported, as code outside every layer.
+void CollectLayer(const fs::path &root, const fs::path &top, std::vector<fs::path> &files,
+                  std::vector<std::string> &found)
+{
+    const std::string name = top.filename().string();
+    if (name == "platform") {
+        std::vector<fs::path> entries;
+        for (const fs::directory_entry &e : fs::directory_iterator(top))
+            entries.push_back(e.path());
+        std::sort(entries.begin(), entries.end());
+        for (const fs::path &e : entries) {
+            if (fs::is_directory(e)) {
+                CollectLayer(root, e, files, found);
+            } else if (IsSource(e)) {
+                files.push_back(fs::relative(e, root));
+                found.push_back(files.back().string() +
+                                " lies directly in platform/: its code lives in its folders");
+            }
+        }
+        return;
+    }
+    const std::string layer = fs::relative(top, root).string();
+    bool hasSources = false;
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(top)) {
+        if (e.is_regular_file() && IsSource(e.path())) {
+            files.push_back(fs::relative(e.path(), root));
+            hasSources = true;
+        }
+    }
+    if (hasSources && !kAllowed.contains(layer))
+        found.push_back(layer + "/ holds code but has no place among the layers");
 }
 
 } // namespace
@@ -149,15 +251,7 @@ std::vector<std::string> IncludeArrowViolations(const fs::path &root)
         if (!top.is_directory() || name.starts_with(".") || name.starts_with("build") ||
             kUnchecked.contains(name))
             continue;
-        bool hasSources = false;
-        for (const fs::directory_entry &e : fs::recursive_directory_iterator(top.path())) {
-            if (e.is_regular_file() && IsSource(e.path())) {
-                files.push_back(fs::relative(e.path(), root));
-                hasSources = true;
-            }
-        }
-        if (hasSources && !kAllowed.contains(name))
-            found.push_back(name + "/ holds code but has no place among the layers");
+        CollectLayer(root, top.path(), files, found);
     }
     std::sort(files.begin(), files.end());
 

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "checker/Unit2.h"
-#include "platform/codepage.h"
-#include "platform/qtext.h"
-#include "platform/screen.h"
-#include "platform/stayontop.h"
-#include "platform/windowfont.h"
+#include "platform/text/codepage.h"
+#include "platform/text/qtext.h"
+#include "platform/desktop/screen.h"
+#include "platform/desktop/stayontop.h"
+#include "platform/controls/windowfont.h"
 #include "support/failureseams.h"
 #include "support/literalmarks.h"
 #include "support/recordingnotifier.h"

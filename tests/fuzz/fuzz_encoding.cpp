@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/textencoding.h"
-#include "platform/textfile.h"
+#include "platform/text/textencoding.h"
+#include "platform/files/textfile.h"
 #include "fuzzinput.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/privateprofile.h"
+#include "platform/profile/privateprofile.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "listwindow/aalistwindow.h"
-#include "platform/codepage.h"
-#include "platform/qtext.h"
-#include "platform/windowfont.h"
+#include "platform/text/codepage.h"
+#include "platform/text/qtext.h"
+#include "platform/controls/windowfont.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 

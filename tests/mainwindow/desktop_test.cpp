@@ -10,9 +10,9 @@
 
 #include "mainwindow/Unit1.h"
 #include "mainwindow/texts.h"
-#include "platform/notices.h"
-#include "platform/qttranslations.h"
-#include "platform/testseams.h"
+#include "platform/notices/notices.h"
+#include "platform/desktop/qttranslations.h"
+#include "platform/seams/testseams.h"
 #include "support/failureseams.h"
 #include "support/standinbounds.h"
 #include "support/tempdir.h"

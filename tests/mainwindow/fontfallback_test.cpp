@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "mainwindow/Unit1.h"
-#include "platform/qtext.h"
-#include "platform/windowfont.h"
+#include "platform/text/qtext.h"
+#include "platform/controls/windowfont.h"
 #include "support/failureseams.h"
 #include "support/tempdir.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "mainwindow/Unit1.h"
-#include "platform/qtext.h"
-#include "platform/screen.h"
+#include "platform/text/qtext.h"
+#include "platform/desktop/screen.h"
 #include "support/failureseams.h"
 #include "support/modal.h"
 #include "support/standinbounds.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "checker/marks.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "checker/marks.h"
 #include "support/literalmarks.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/qtext.h"
+#include "platform/text/codepage.h"
+#include "platform/text/qtext.h"
 
 namespace {
 

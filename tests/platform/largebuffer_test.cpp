@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/largebuffer.h"
+#include "platform/files/largebuffer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platformchoice.h"
+#include "platform/desktop/platformchoice.h"
 
 namespace {
 

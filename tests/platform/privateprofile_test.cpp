@@ -1,4 +1,4 @@
-#include "platform/privateprofile.h"
+#include "platform/profile/privateprofile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/programfolders.h"
+#include "platform/files/programfolders.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/textencoding.h"
-#include "platform/textfile.h"
+#include "platform/text/textencoding.h"
+#include "platform/files/textfile.h"
 #include "support/failureseams.h"
 #include "support/tempdir.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windowfont.h"
+#include "platform/controls/windowfont.h"
 
 namespace {
 

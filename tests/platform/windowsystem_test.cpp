@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/windowsystem.h"
+#include "platform/desktop/windowsystem.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
-#include "platform/privateprofile.h"
-#include "platform/notices.h"
+#include "platform/text/codepage.h"
+#include "platform/profile/privateprofile.h"
+#include "platform/notices/notices.h"
 #include "support/failureseams.h"
 #include "support/recordingnotifier.h"
 #include "support/filekinds.h"

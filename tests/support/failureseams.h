@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/testseams.h"
+#include "platform/seams/testseams.h"
 
 // Makes every file read fail once `bytes` bytes were delivered, for one scope.
 class ScopedReadFailure

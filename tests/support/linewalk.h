@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "aalib/aalibrary.h"
-#include "platform/ansistring.h"
+#include "platform/text/ansistring.h"
 
 // The AA rules read literally over the definition file's lines in file order: the AA count,
 // and the lines of one AA collected into `wanted` (when given). What the separator scan must

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "checker/marks.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 // The judge's rule read word for word: every word character against every text position,
 // marks in the order the walk finds them, repeats included. Slow on purpose; tests and

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "platform/windowfont.h"
+#include "platform/controls/windowfont.h"
 
 namespace {
 

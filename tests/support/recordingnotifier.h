@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/notifier.h"
+#include "platform/notices/notifier.h"
 
 // Keeps every notice, so a test can say exactly what the user was told.
 class RecordingNotifier final : public Notifier

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen.h"
+#include "platform/desktop/screen.h"
 #include "settings/settingswindow.h"
 
 // Bounds that are only numbers, for a main window tested without the program's other

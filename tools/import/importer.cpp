@@ -10,7 +10,7 @@
 
 #include "aalib/aalibrary.h"
 #include "aalib/linesplitter.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "import/parallelreader.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ansistring.h"
-#include "platform/largebuffer.h"
+#include "platform/text/ansistring.h"
+#include "platform/files/largebuffer.h"
 
 // Turns AA collections into definition-file text: code page 932, CR LF, AAs separated by
 // the 38-hyphen line, in input order. No window and no command line here.

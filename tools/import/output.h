@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/atomicfile.h"
+#include "platform/files/atomicfile.h"
 
 // The library being written: a temporary file in its folder, renamed into place by Commit.
 // Until then the file there stays as it was; the temporary goes when the object does.

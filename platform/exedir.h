@@ -1,7 +1,0 @@
-#pragma once
-
-#include "platform/ansistring.h"
-
-// The directory of the running binary with a trailing '/'; never the working directory.
-// Empty when the system cannot tell.
-AnsiString ExecutableDir();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/text/ansistring.h"
+
+// Code page 932 (Shift-JIS as Windows extends it), without any toolkit type.
+
+// The bytes that begin a two-byte character: 0x81-0x9F and 0xE0-0xFC.
+constexpr bool IsLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Upper-cases one character's bytes (one byte or two): decodes it, applies the simple
+// Unicode upper-case mapping and encodes it back. A character that does not decode
+// cleanly, or whose upper case the code page cannot hold, is returned unchanged.
+AnsiString UpperCaseCharCp932(std::string_view ch);
+
+// A fixed text of the program, written once in the UTF-8 source, as code page 932 bytes.
+AnsiString AnsiFromUtf8(std::string_view utf8);
+
+// Whether the bytes decode as exactly one character of the code page (no substitution).
+bool IsValidCharCp932(std::string_view ch);
+
+// The code page's own bytes for a Unicode character (one byte or two), as the code page
+// encodes it; empty when the code page has no form that decodes back to it.
+std::string_view Cp932OfUnicode(char32_t cp);
