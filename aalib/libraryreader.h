@@ -45,12 +45,12 @@ private:
 struct LibraryScan
 {
     ReadStatus status = ReadStatus::Missing;
-    bool utf8 = false;          // the file was UTF-8
-    long long bytesRead = 0;    // code page 932 bytes handed to `chunk`, a NUL and beyond too
-    long long textLength = 0;   // of them, the text: up to the first NUL
-    int count = 0;              // the AA count
+    bool utf8 = false;        // the file was UTF-8
+    long long bytesRead = 0;  // code page 932 bytes handed to `chunk`, a NUL and beyond too
+    long long textLength = 0; // of them, the text: up to the first NUL
+    int count = 0;            // the AA count
     long long separatorLines = 0;
-    bool endsOnSeparator = false; // the text's last line is a separator
+    bool endsOnSeparator = false;                  // the text's last line is a separator
     std::vector<AAScan::SeparatorSpan> separators; // when asked for
 };
 LibraryScan ScanLibrary(const AnsiString &path, const std::function<void(std::string_view)> &chunk,

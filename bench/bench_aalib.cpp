@@ -159,7 +159,7 @@ void BM_CountAnchors_Last(benchmark::State &state)
         benchmark::DoNotOptimize(library.CountAnchors(last));
 }
 
-std::unique_ptr<TForm1> thePagingWindow;     // goes before the application object does
+std::unique_ptr<TForm1> thePagingWindow; // goes before the application object does
 std::unique_ptr<TForm1> thePagingWindowUtf8;
 
 // The main window on `dir`'s library, shown, in the middle of the library with two

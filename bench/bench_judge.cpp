@@ -89,7 +89,8 @@ int main(int argc, char **argv)
     const auto app = MakeBenchApplication(argc, argv);
     Setup &s = *TheSetup;
     std::printf("text %zu bytes in %d blocks, %zu ticked words\n", s.text.size(),
-                s.pair.judged->RichEdit1->document()->blockCount(), s.pair.judged->TickedWords().size());
+                s.pair.judged->RichEdit1->document()->blockCount(),
+                s.pair.judged->TickedWords().size());
     // The first judge of a run builds what every later one reuses; it must cost little more.
     const auto timeJudge = [&s] {
         QElapsedTimer timer;

@@ -31,8 +31,7 @@ TForm2::TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices)
 {
     FBounds =
         SetUpDesignedWindow(this, Utf8(checkertexts::kCaption), kDesignedClient, kDesignedPosition);
-    FWordModel = new CheckListModel(
-        [this](int row) { return ToQString(FWords.Word(row)); }, this);
+    FWordModel = new CheckListModel([this](int row) { return ToQString(FWords.Word(row)); }, this);
     FormCreate();
 }
 
@@ -114,9 +113,8 @@ void TForm2::LoadWords()
         FNotices.ShowNotice(AnsiFromUtf8(checkertexts::kSearchReadFailed));
         return;
     case ReadStatus::Ok:
-        if (!RunReported(FNotices, checkertexts::kSearchReadFailed, [this] {
-                FWordModel->Append(FWords.Count() - FWordModel->Count());
-            }))
+        if (!RunReported(FNotices, checkertexts::kSearchReadFailed,
+                         [this] { FWordModel->Append(FWords.Count() - FWordModel->Count()); }))
             FWords.Truncate(FWordModel->Count()); // the list keeps what it held
         return;
     }

@@ -20,7 +20,6 @@ TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
     setFont(unshaped);
 }
 
-
 bool TRichEdit::canInsertFromMimeData(const QMimeData *source) const
 {
     return source->hasText();

@@ -261,16 +261,16 @@ void RichView::ScrollAsTheWalkDoes(const std::vector<AnsiString> &words)
     WalkMarksBackward(Current().bytes, words, [&](int32_t offset) {
         tail.push_back(offset);
         const int start = PositionOfByte(offset);
-        const int end = static_cast<size_t>(offset) < Current().positions.size() ? start + 1
-                                                                                 : EndPosition();
+        const int end =
+            static_cast<size_t>(offset) < Current().positions.size() ? start + 1 : EndPosition();
         probe.setPosition(end);
         const QRect caret = edit_->cursorRect(probe).translated(scrolled);
         const int left = caret.left() - kCaretMargin;
         const int right = caret.right() + 1 + kCaretMargin;
         across.Before(right - view.width() - kMargin, left + kMargin);
         down.Before(caret.bottom() + 1 - view.height() - kMargin, caret.top() + kMargin);
-        const bool decided = (across.Settled() || across.Steady()) &&
-                             (down.Settled() || down.Steady());
+        const bool decided =
+            (across.Settled() || across.Steady()) && (down.Settled() || down.Steady());
         return !decided && tail.size() < kMostMarksReadBack;
     });
     for (auto mark = tail.rbegin(); mark != tail.rend(); ++mark) {

@@ -135,8 +135,7 @@ void AAListWindow::ShowStatus()
     } else if (FReadStatus != ReadStatus::Ok) {
         StatusLabel->setText(Utf8(listtexts::kReadFailed));
     } else {
-        StatusLabel->setText(
-            Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(FAACount + 1));
+        StatusLabel->setText(Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(FAACount + 1));
     }
 }
 

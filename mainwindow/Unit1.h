@@ -197,7 +197,7 @@ private:
     const SettingsWindow *FCheckerBounds = nullptr;
     const SettingsWindow *FListBounds = nullptr;
     bool FShown = false;
-    bool FDestroyed = false; // FormDestroy has run
+    bool FDestroyed = false;                                        // FormDestroy has run
     bool FFieldsCreated = false;                                    // CreateAnchorEdits has run
     std::array<TLabeledEdit *, kMaxAnchorFields + 1> FBuiltEdits{}; // 1 to FBuiltCount
     int FBuiltCount = 0;

@@ -108,8 +108,7 @@ void KeepClipboardAfterExit()
     char name[] = "zubrik-clipboard";
     char *argv[] = {name, nullptr};
     pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, environ);
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(input[0]);

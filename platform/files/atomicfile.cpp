@@ -130,7 +130,8 @@ bool AtomicFile::OpenRandom(const std::string &target)
 bool AtomicFile::OpenTagged(const std::string &target, bool replacing)
 {
     const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string dir =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     folder_ = dir.empty() ? std::string(".") : dir;
     RemoveLeftOverTemps(dir, base);
@@ -212,8 +213,7 @@ AtomicFile::Result AtomicFile::Commit(const struct stat *replaced)
     if (replaced) {
         if (fchmod(fd_, replaced->st_mode & 07777) != 0)
             return Fail(Result::WriteFailed);
-        if (style_.keepOwner &&
-            (replaced->st_uid != geteuid() || replaced->st_gid != getegid())) {
+        if (style_.keepOwner && (replaced->st_uid != geteuid() || replaced->st_gid != getegid())) {
             [[maybe_unused]] const int ignored = fchown(fd_, replaced->st_uid, replaced->st_gid);
         }
     } else if (style_.temp == TempName::Random) {

@@ -202,8 +202,8 @@ bool RewriteInPlace(const AnsiString &target, std::string_view bytes, bool failP
     if (failPartWay) {
         WriteFully(fd, bytes.substr(0, bytes.size() / 2), error);
     } else {
-        ok = WriteFully(fd, bytes, error) &&
-             ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+        ok = WriteFully(fd, bytes, error) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+             fsync(fd) == 0;
     }
     return close(fd) == 0 && ok;
 }

@@ -45,13 +45,15 @@ TEST(MainWindowReads, EachActionReadsTheLibraryOnce)
         {"\"<<\" from AA 3", 3, [](TForm1 &f) { Click(f.Button1); }, 0, {"a>>12b", ">>c"}},
         {"the list's choice", 0, [](TForm1 &f) { f.GoToAA(2); }, 2, {"x>>12y"}},
         {"ShowAA", 0, [](TForm1 &f) { f.ShowAA(2); }, 2, {"x>>y"}},
-        {"ClipBoard with the fields filled", 0,
+        {"ClipBoard with the fields filled",
+         0,
          [](TForm1 &f) {
              f.FAnchorEdits[2]->setText("34");
              testseams::CountReadsOf("zubrik.txt"); // the typing refills without a read
              f.Button5Click();
          },
-         0, {"a>>b", ">>c"}}, // the copy empties the fields
+         0,
+         {"a>>b", ">>c"}}, // the copy empties the fields
     };
     for (const ActionCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -127,7 +127,9 @@ TEST(ReadLibraryForAppend, Utf8LibraryArrivesInTheCodePage)
 {
     TempDir dir;
     const std::string cp932 = "A\x82\xa0\r\n" + SEP + "\r\nB\r\n";
-    dir.Write("zubrik.txt", "\xEF\xBB\xBF" "A\xE3\x81\x82\r\n" + SEP + "\r\nB\r\n");
+    dir.Write("zubrik.txt", "\xEF\xBB\xBF"
+                            "A\xE3\x81\x82\r\n" +
+                                SEP + "\r\nB\r\n");
     LibraryForAppend want = LiteralAppend(cp932);
     want.utf8 = true;
     ExpectSame(ReadLibraryForAppend(dir.File("zubrik.txt")), want);
@@ -262,7 +264,8 @@ TEST(ActionReads, EachActionReadsTheFileOnce)
 class GivenReader final : public LibraryReader
 {
 public:
-    explicit GivenReader(AAReading reading, int &reads) : reading_(std::move(reading)), reads_(reads)
+    explicit GivenReader(AAReading reading, int &reads)
+        : reading_(std::move(reading)), reads_(reads)
     {
     }
     AAReading Read(long long) override

@@ -164,8 +164,8 @@ TEST(SeparatorScan, AgreesWithTheLineRulesForEveryChunkSize)
 {
     for (const ScanCase &c : kScanCases) {
         for (std::size_t size = 1; size <= c.bytes.size() + 1; ++size)
-            ExpectSameAsLines(c.bytes, {size}, std::string(c.name) + ", chunks of " +
-                                                   std::to_string(size));
+            ExpectSameAsLines(c.bytes, {size},
+                              std::string(c.name) + ", chunks of " + std::to_string(size));
     }
 }
 
@@ -173,8 +173,9 @@ TEST(SeparatorScan, AgreesWithTheLineRulesForEveryChunkSize)
 std::string RandomLibrary(std::mt19937 &rng, std::size_t pieces)
 {
     static const std::vector<std::string> kPieces = {
-        SEP, SEP, SEP, S37, S39, "-", " ", "\t", "\r", "\n", "\r\n", "\r\n", "\r\n",
-        "A", "a>>b", ">>", ">>>", "\x82\xd2", "\x81\x5c", "\xb1", "--", SEP + " ", "x" + SEP,
+        SEP,   SEP,        SEP,        S37,    S39,    "-",       " ",       "\t",
+        "\r",  "\n",       "\r\n",     "\r\n", "\r\n", "A",       "a>>b",    ">>",
+        ">>>", "\x82\xd2", "\x81\x5c", "\xb1", "--",   SEP + " ", "x" + SEP,
     };
     std::string bytes;
     for (std::size_t i = 0; i < pieces; ++i) {
@@ -190,8 +191,8 @@ std::string RandomLibrary(std::mt19937 &rng, std::size_t pieces)
 TEST(SeparatorScan, AgreesWithTheLineRulesOnRandomFiles)
 {
     std::mt19937 rng(38);
-    const std::vector<std::size_t> fixedSizes = {1, 2, 3, 7, 15, 16, 17, 31, 37, 38, 39, 40,
-                                                 64, 255, 4096, 5000};
+    const std::vector<std::size_t> fixedSizes = {1,  2,  3,  7,  15, 16,  17,   31,
+                                                 37, 38, 39, 40, 64, 255, 4096, 5000};
     for (int file = 0; file < 400; ++file) {
         const std::string bytes = RandomLibrary(rng, 5 + rng() % 60);
         for (const std::size_t size : fixedSizes)
@@ -248,14 +249,30 @@ namespace {
 std::string RandomUtf8Library(std::mt19937 &rng, std::size_t pieces)
 {
     static const std::vector<std::string> kPieces = {
-        SEP, SEP, S37, S39, "-", " ", "\r", "\n", "\r\n", "\r\n", "A", ">>",
-        "\xE3\x81\xB4",           // ぴ
-        "\xEF\xBC\x8D",           // full-width hyphen-minus
-        "\xE2\x80\x90",           // hyphen
-        "\xE2\x88\x92",           // minus sign
-        "\xF0\x9F\x98\x80",       // not in the code page
-        "\xE3\x81", "\xE3", "\xFF", "\xC0\xAF", "\x80", // invalid or cut off
-        SEP + "\xE3\x81", "\xE3\x81" + SEP,
+        SEP,
+        SEP,
+        S37,
+        S39,
+        "-",
+        " ",
+        "\r",
+        "\n",
+        "\r\n",
+        "\r\n",
+        "A",
+        ">>",
+        "\xE3\x81\xB4",     // ぴ
+        "\xEF\xBC\x8D",     // full-width hyphen-minus
+        "\xE2\x80\x90",     // hyphen
+        "\xE2\x88\x92",     // minus sign
+        "\xF0\x9F\x98\x80", // not in the code page
+        "\xE3\x81",
+        "\xE3",
+        "\xFF",
+        "\xC0\xAF",
+        "\x80", // invalid or cut off
+        SEP + "\xE3\x81",
+        "\xE3\x81" + SEP,
     };
     std::string bytes;
     for (std::size_t i = 0; i < pieces; ++i) {
@@ -277,8 +294,8 @@ TEST(SeparatorScan, AUtf8FileScannedUnconvertedGivesWhatTheConvertedLinesGive)
             for (const long long index : Indices(converted)) {
                 const Result expected = ByLines(converted, index);
                 const Result scanned = ByScan(bytes, index, {size}, true);
-                ASSERT_EQ(scanned, expected) << "file " << file << ", chunks of " << size
-                                             << ", AA " << index;
+                ASSERT_EQ(scanned, expected)
+                    << "file " << file << ", chunks of " << size << ", AA " << index;
             }
         }
     }

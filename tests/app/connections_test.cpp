@@ -62,10 +62,12 @@ struct ConnectionCase
 TEST(Connections, EachSignalReachesTheOtherWindow)
 {
     const std::vector<ConnectionCase> cases = {
-        {"CheckBox2 ticked by a click shows the checker", [](Joined &) {},
+        {"CheckBox2 ticked by a click shows the checker",
+         [](Joined &) {},
          [](Joined &j) { return std::make_unique<QSignalSpy>(j.main, &TForm1::CheckerBoxToggled); },
          [](Joined &j) { QTest::mouseClick(j.main->CheckBox2, Qt::LeftButton); },
-         {true}, [](Joined &j) { return j.windows->Checker().isVisible(); }},
+         {true},
+         [](Joined &j) { return j.windows->Checker().isVisible(); }},
         {"CheckBox2 unticked by Space hides the checker",
          [](Joined &j) { QTest::mouseClick(j.main->CheckBox2, Qt::LeftButton); },
          [](Joined &j) { return std::make_unique<QSignalSpy>(j.main, &TForm1::CheckerBoxToggled); },
@@ -73,25 +75,32 @@ TEST(Connections, EachSignalReachesTheOtherWindow)
              j.main->CheckBox2->setFocus();
              QTest::keyClick(j.main->CheckBox2, Qt::Key_Space);
          },
-         {false}, [](Joined &j) { return !j.windows->Checker().isVisible(); }},
+         {false},
+         [](Joined &j) { return !j.windows->Checker().isVisible(); }},
         {"the checker's close box unticks CheckBox2",
          [](Joined &j) { QTest::mouseClick(j.main->CheckBox2, Qt::LeftButton); },
          [](Joined &j) {
              return std::make_unique<QSignalSpy>(&j.windows->Checker(), &TForm2::HiddenByCloseBox);
          },
-         [](Joined &j) { j.windows->Checker().close(); }, {},
+         [](Joined &j) { j.windows->Checker().close(); },
+         {},
          [](Joined &j) {
              return !j.main->CheckBox2->isChecked() && !j.windows->Checker().isVisible();
          }},
-        {"Ctrl+L makes and shows the list", [](Joined &) {},
+        {"Ctrl+L makes and shows the list",
+         [](Joined &) {},
          [](Joined &j) { return std::make_unique<QSignalSpy>(j.main, &TForm1::ListRequested); },
-         [](Joined &j) { j.OpenList(); }, {false},
+         [](Joined &j) { j.OpenList(); },
+         {false},
          [](Joined &j) { return j.windows->List() != nullptr && j.windows->List()->isVisible(); }},
-        {"ticking CheckBox1 keeps an open list on top", [](Joined &j) { j.OpenList(); },
+        {"ticking CheckBox1 keeps an open list on top",
+         [](Joined &j) { j.OpenList(); },
          [](Joined &j) { return std::make_unique<QSignalSpy>(j.main, &TForm1::StayOnTopChanged); },
-         [](Joined &j) { QTest::mouseClick(j.main->CheckBox1, Qt::LeftButton); }, {true},
+         [](Joined &j) { QTest::mouseClick(j.main->CheckBox1, Qt::LeftButton); },
+         {true},
          [](Joined &j) { return IsStayOnTop(j.windows->List()); }},
-        {"Enter in the list shows its AA in the main window", [](Joined &j) { j.OpenList(); },
+        {"Enter in the list shows its AA in the main window",
+         [](Joined &j) { j.OpenList(); },
          [](Joined &j) {
              return std::make_unique<QSignalSpy>(j.windows->List(), &AAListWindow::AAChosen);
          },
@@ -99,7 +108,8 @@ TEST(Connections, EachSignalReachesTheOtherWindow)
              QTest::keyClicks(j.windows->List()->FilterEdit, "find");
              QTest::keyClick(j.windows->List()->FilterEdit, Qt::Key_Return);
          },
-         {3, true}, [](Joined &j) { return j.main->FCurrentAA == 3; }},
+         {3, true},
+         [](Joined &j) { return j.main->FCurrentAA == 3; }},
         {"Shift+Enter in the list shows its AA and keeps the list's keyboard",
          [](Joined &j) { j.OpenList(); },
          [](Joined &j) {
@@ -109,11 +119,13 @@ TEST(Connections, EachSignalReachesTheOtherWindow)
              QTest::keyClicks(j.windows->List()->FilterEdit, "x>>");
              QTest::keyClick(j.windows->List()->FilterEdit, Qt::Key_Return, Qt::ShiftModifier);
          },
-         {2, false}, [](Joined &j) { return j.main->FCurrentAA == 2; }},
+         {2, false},
+         [](Joined &j) { return j.main->FCurrentAA == 2; }},
         {"a page turn tells a hidden list the AA on display",
          [](Joined &j) { j.OpenList().hide(); },
          [](Joined &j) { return std::make_unique<QSignalSpy>(j.main, &TForm1::AAShown); },
-         [](Joined &j) { QTest::mouseClick(j.main->Button3, Qt::LeftButton); }, {1},
+         [](Joined &j) { QTest::mouseClick(j.main->Button3, Qt::LeftButton); },
+         {1},
          [](Joined &j) { return j.OpenList().ChosenAA() == 1; }},
         {"closing the main window hides the others",
          [](Joined &j) {
@@ -121,7 +133,8 @@ TEST(Connections, EachSignalReachesTheOtherWindow)
              j.OpenList();
          },
          [](Joined &j) { return std::make_unique<QSignalSpy>(j.main, &TForm1::Closed); },
-         [](Joined &j) { j.main->close(); }, {},
+         [](Joined &j) { j.main->close(); },
+         {},
          [](Joined &j) {
              return !j.windows->Checker().isVisible() && !j.windows->List()->isVisible();
          }},

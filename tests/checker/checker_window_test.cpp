@@ -263,8 +263,7 @@ TEST(CheckerWordList, TicksOnRowsNeverDrawnBeforeReachTheJudge)
     QTest::keyClick(list, Qt::Key_Home);
     EXPECT_EQ(list->currentIndex().row(), 0);
     EXPECT_FALSE(list->IsChecked(0));
-    EXPECT_EQ(c.form->TickedWords(),
-              (std::vector<std::string>{"w" + std::to_string(row), "Z"}));
+    EXPECT_EQ(c.form->TickedWords(), (std::vector<std::string>{"w" + std::to_string(row), "Z"}));
 
     c.Paste(U("aZw9"));
     QTest::mouseClick(c.form->Button3, Qt::LeftButton);
@@ -360,8 +359,9 @@ struct KeyCase
 
 TEST(CheckerWindow, TabAndShiftTabMoveOnFromTheTextView)
 {
-    for (const KeyCase &k : std::vector<KeyCase>{{"Tab", Qt::Key_Tab, Qt::NoModifier},
-                                                 {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier}}) {
+    for (const KeyCase &k :
+         std::vector<KeyCase>{{"Tab", Qt::Key_Tab, Qt::NoModifier},
+                              {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier}}) {
         SCOPED_TRACE(k.name);
         Checker c;
         c.form->show();

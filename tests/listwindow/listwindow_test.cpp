@@ -247,8 +247,9 @@ TEST_F(ListWindow, BroughtToFrontTheFilterKeepsItsTextSelectedAndTheChosenRow)
 TEST_F(ListWindow, EscapeHidesItFromEveryControl)
 {
     Start(Library(), 5);
-    for (QWidget *w : {static_cast<QWidget *>(form->FilterEdit), static_cast<QWidget *>(form->AAList),
-                       static_cast<QWidget *>(form->Preview)}) {
+    for (QWidget *w :
+         {static_cast<QWidget *>(form->FilterEdit), static_cast<QWidget *>(form->AAList),
+          static_cast<QWidget *>(form->Preview)}) {
         SCOPED_TRACE(w->metaObject()->className());
         form->show();
         w->setFocus();

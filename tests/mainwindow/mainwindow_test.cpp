@@ -395,12 +395,9 @@ TEST_F(MainWindow, EachActionReadsTheLibraryOnce)
         std::vector<std::string> view;
     };
     const std::vector<Turn> turns = {
-        {">", form->Button3, {"no anchor"}},
-        {">", form->Button3, {"x>>1y"}},
-        {">>", form->Button4, {"AA 12"}},
-        {"<", form->Button2, {"AA 11"}},
-        {"<<", form->Button1, {"no anchor"}},
-        {"<", form->Button2, {"a>>1b>>2c", ">>"}},
+        {">", form->Button3, {"no anchor"}},  {">", form->Button3, {"x>>1y"}},
+        {">>", form->Button4, {"AA 12"}},     {"<", form->Button2, {"AA 11"}},
+        {"<<", form->Button1, {"no anchor"}}, {"<", form->Button2, {"a>>1b>>2c", ">>"}},
     };
     for (const Turn &t : turns) {
         SCOPED_TRACE(std::string(t.name) + " to " + t.view.front());
@@ -440,8 +437,9 @@ TEST(AAViewLines, EachShownLineIsWhatItsBytesDecodeToAlone)
     AAView view(&memo);
     std::mt19937 rng(932);
     const std::vector<std::string> pieces = {
-        "a", " ", ">>", "\x82\xd2", "\x81\x40", "\xb1", "\x82", "\x81\x09", "\x81\x20",
-        "\x80", "\xa0", "\xfd", "\xff", "\xeb\x40", "\x85\x40", "\xfc\xfc", "\x9f",
+        "a",    " ",        ">>",       "\x82\xd2", "\x81\x40", "\xb1",
+        "\x82", "\x81\x09", "\x81\x20", "\x80",     "\xa0",     "\xfd",
+        "\xff", "\xeb\x40", "\x85\x40", "\xfc\xfc", "\x9f",
     };
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));

@@ -78,9 +78,9 @@ struct Row
     std::vector<std::string> pieces;
     AtomicFile::Result result;
     bool opens;
-    int error;          // the errno reported, 0 when none
-    std::string after;  // the target's content afterwards
-    mode_t mode;        // and its mode
+    int error;         // the errno reported, 0 when none
+    std::string after; // the target's content afterwards
+    mode_t mode;       // and its mode
 };
 
 const std::string kBig(3u << 20, 'b'); // written without the gathering buffer
@@ -97,28 +97,100 @@ TEST(AtomicFile, ReplacesOrCreatesWholeOrNotAtAll)
     for (const std::string &s : manySmall)
         manySmallJoined += s;
     const std::vector<Row> rows = {
-        {"new file, random temporary", T::Random, std::nullopt, Fault::None, {"A\r\n", "B\r\n"},
-         R::Placed, true, 0, "A\r\nB\r\n", 0644},
-        {"new file, tagged temporary", T::ProcessTagged, std::nullopt, Fault::None,
-         {"A\r\n", "B\r\n"}, R::Placed, true, 0, "A\r\nB\r\n", 0644},
-        {"replaced file keeps its mode, random", T::Random, 0640, Fault::None, {"new\r\n"},
-         R::Placed, true, 0, "new\r\n", 0640},
-        {"replaced file keeps its mode, tagged", T::ProcessTagged, 0604, Fault::None,
-         {"new\r\n"}, R::Placed, true, 0, "new\r\n", 0604},
-        {"small, large and small pieces stay in order", T::Random, 0600, Fault::None,
-         {"head", kBig, "tail"}, R::Placed, true, 0, "head" + kBig + "tail", 0600},
+        {"new file, random temporary",
+         T::Random,
+         std::nullopt,
+         Fault::None,
+         {"A\r\n", "B\r\n"},
+         R::Placed,
+         true,
+         0,
+         "A\r\nB\r\n",
+         0644},
+        {"new file, tagged temporary",
+         T::ProcessTagged,
+         std::nullopt,
+         Fault::None,
+         {"A\r\n", "B\r\n"},
+         R::Placed,
+         true,
+         0,
+         "A\r\nB\r\n",
+         0644},
+        {"replaced file keeps its mode, random",
+         T::Random,
+         0640,
+         Fault::None,
+         {"new\r\n"},
+         R::Placed,
+         true,
+         0,
+         "new\r\n",
+         0640},
+        {"replaced file keeps its mode, tagged",
+         T::ProcessTagged,
+         0604,
+         Fault::None,
+         {"new\r\n"},
+         R::Placed,
+         true,
+         0,
+         "new\r\n",
+         0604},
+        {"small, large and small pieces stay in order",
+         T::Random,
+         0600,
+         Fault::None,
+         {"head", kBig, "tail"},
+         R::Placed,
+         true,
+         0,
+         "head" + kBig + "tail",
+         0600},
         {"many small pieces", T::ProcessTagged, std::nullopt, Fault::None, manySmall, R::Placed,
          true, 0, manySmallJoined, 0644},
-        {"a large write that fails part-way keeps the old file, random", T::Random, 0640,
-         Fault::PartWay, {"head", kBig}, R::WriteFailed, true, EFBIG, "old\r\n", 0640},
+        {"a large write that fails part-way keeps the old file, random",
+         T::Random,
+         0640,
+         Fault::PartWay,
+         {"head", kBig},
+         R::WriteFailed,
+         true,
+         EFBIG,
+         "old\r\n",
+         0640},
         {"gathered writes that fail part-way keep the old file, tagged", T::ProcessTagged, 0640,
          Fault::PartWay, manySmall, R::WriteFailed, true, EFBIG, "old\r\n", 0640},
-        {"a failure part-way creates nothing", T::Random, std::nullopt, Fault::PartWay, {kBig},
-         R::WriteFailed, true, EFBIG, "", 0},
-        {"no folder, random", T::Random, std::nullopt, Fault::NoFolder, {}, R::WriteFailed, false,
-         ENOENT, "", 0},
-        {"no folder, tagged", T::ProcessTagged, std::nullopt, Fault::NoFolder, {}, R::WriteFailed,
-         false, ENOENT, "", 0},
+        {"a failure part-way creates nothing",
+         T::Random,
+         std::nullopt,
+         Fault::PartWay,
+         {kBig},
+         R::WriteFailed,
+         true,
+         EFBIG,
+         "",
+         0},
+        {"no folder, random",
+         T::Random,
+         std::nullopt,
+         Fault::NoFolder,
+         {},
+         R::WriteFailed,
+         false,
+         ENOENT,
+         "",
+         0},
+        {"no folder, tagged",
+         T::ProcessTagged,
+         std::nullopt,
+         Fault::NoFolder,
+         {},
+         R::WriteFailed,
+         false,
+         ENOENT,
+         "",
+         0},
     };
     const ScopedUmask mask(022);
     for (const Row &row : rows) {
@@ -142,10 +214,10 @@ TEST(AtomicFile, ReplacesOrCreatesWholeOrNotAtAll)
                 EXPECT_EQ(file.Error(), row.error);
             } else {
                 const std::string name = std::filesystem::path(file.TempPath()).filename();
-                const std::regex pattern = row.temp == T::Random
-                                               ? std::regex(R"(\.zubrik\.txt\.[A-Za-z0-9]{6})")
-                                               : std::regex("\\.zubrik\\.txt\\." +
-                                                            std::to_string(getpid()) + "-[0-9]+\\.tmp");
+                const std::regex pattern =
+                    row.temp == T::Random ? std::regex(R"(\.zubrik\.txt\.[A-Za-z0-9]{6})")
+                                          : std::regex("\\.zubrik\\.txt\\." +
+                                                       std::to_string(getpid()) + "-[0-9]+\\.tmp");
                 EXPECT_TRUE(std::regex_match(name, pattern)) << name;
                 EXPECT_EQ(std::filesystem::path(file.TempPath()).parent_path(),
                           std::filesystem::path(target).parent_path());
@@ -164,8 +236,8 @@ TEST(AtomicFile, ReplacesOrCreatesWholeOrNotAtAll)
         }
         // Whatever happened, nothing but the target is left in its folder.
         const bool expectTarget = row.before || row.result == R::Placed;
-        EXPECT_EQ(Entries(dir),
-                  expectTarget ? std::vector<std::string>{"zubrik.txt"} : std::vector<std::string>{});
+        EXPECT_EQ(Entries(dir), expectTarget ? std::vector<std::string>{"zubrik.txt"}
+                                             : std::vector<std::string>{});
         if (!expectTarget)
             continue;
         EXPECT_EQ(dir.Read("zubrik.txt"), row.after);

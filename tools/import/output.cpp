@@ -8,8 +8,8 @@ bool Output::Open(std::string &error)
 {
     if (file_.Open(path_, {}, false))
         return true;
-    error = "cannot make a temporary file in " + file_.Folder() + ": " +
-            std::strerror(file_.Error());
+    error =
+        "cannot make a temporary file in " + file_.Folder() + ": " + std::strerror(file_.Error());
     return false;
 }
 
