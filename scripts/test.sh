@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the whole suite, then the window-free rules again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then everything built once more as a
-# clang Release build (another compiler, another optimiser, its own warnings) and the rules
-# run there, then each fuzz target for 60 seconds (clang, libFuzzer, both sanitizers).
+# Checks the formatting, then builds and runs every test: the whole suite, then the
+# window-free rules again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# everything built once more as a clang Release build (another compiler, another
+# optimiser, its own warnings) and the rules run there, then each fuzz target for 60
+# seconds (clang, libFuzzer, both sanitizers).
 # Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
+# The tree as the committed .clang-format lays it out; a file it would change fails the run.
+bash "$root/scripts/format.sh" --check
 
 build=$root/build
 ZUBRIK_BUILD_DIR=$build bash "$root/scripts/build.sh"
