@@ -113,12 +113,12 @@ void AAListWindow::ApplyFilter()
 {
     const int keep = ChosenAA();
     std::vector<int> rows;
-    if (FAACount > 0) {
+    if (FLastAA > 0) {
         const QString text = FilterEdit->text();
         const AnsiString bytes = ToAnsi(text);
         // A character the code page cannot hold is in no AA.
         if (ToQString(bytes) == text)
-            rows = FIndex.Filter(bytes, FAACount);
+            rows = FIndex.Filter(bytes, FLastAA);
     }
     FModel->SetRows(std::move(rows));
     const int row = FModel->RowOfAA(keep);
@@ -128,14 +128,15 @@ void AAListWindow::ApplyFilter()
 
 void AAListWindow::ShowStatus()
 {
-    if (FAACount < 0) {
+    if (FLastAA < 0) {
         StatusLabel->setText(Utf8(listtexts::kNoFile));
-    } else if (FAACount == 0) {
+    } else if (FLastAA == 0) {
         StatusLabel->setText(Utf8(listtexts::kNoAA));
     } else if (FReadStatus != ReadStatus::Ok) {
         StatusLabel->setText(Utf8(listtexts::kReadFailed));
     } else {
-        StatusLabel->setText(Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(FAACount + 1));
+        const int aasInRange = FLastAA + 1;
+        StatusLabel->setText(Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(aasInRange));
     }
 }
 
@@ -200,9 +201,9 @@ void AAListWindow::SetStayOnTop(bool on)
     ::SetStayOnTop(this, on);
 }
 
-void AAListWindow::SetAARange(int aaCount)
+void AAListWindow::SetAARange(int lastAA)
 {
-    FAACount = aaCount;
+    FLastAA = lastAA;
 }
 
 void AAListWindow::SetCurrentAA(int index)

@@ -50,9 +50,9 @@ public slots:
     // filter lets it through; the filter keeps its text, selected, so typing replaces it.
     void BringToFront();
     void SetStayOnTop(bool on);
-    // The range the list holds, AAs 0 to `aaCount` (the main window's AA count; none while
-    // it is 0 or less). It takes effect when the list is next filled.
-    void SetAARange(int aaCount);
+    // The range the list holds, AAs 0 to `lastAA`, the last AA the main window pages to (its
+    // FAACount; none while it is 0 or less). It takes effect when the list is next filled.
+    void SetAARange(int lastAA);
     // The AA on display in the main window, chosen when the list is shown.
     void SetCurrentAA(int index);
 
@@ -79,7 +79,7 @@ private:
     AnsiString FPath;
     AnsiString FDir;
     Notifier &FNotices;
-    int FAACount = -1;
+    int FLastAA = -1; // the last AA of the range: the list holds FLastAA + 1 AAs
     int FCurrentAA = 0;
     AAIndex FIndex;
     AAListModel *FModel = nullptr;

@@ -97,8 +97,8 @@ signals:
     void ListRequested(bool stayOnTop);
     // AA `index` is the one on display now (a page turn, the start, a choice in the list).
     void AAShown(int index);
-    // The AA count was taken, when the window was first shown (FAACount).
-    void AACountTaken(int count);
+    // The AA count was taken, when the window was first shown: FAACount, the last AA paged to.
+    void AACountTaken(int lastAA);
     // The window was closed: the other windows are hidden and the program ends.
     void Closed();
 

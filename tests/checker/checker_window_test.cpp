@@ -34,11 +34,6 @@
 
 namespace {
 
-QString U(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 // A checker window over its own directory, with the main window's box to untick.
 struct Checker
 {
@@ -246,7 +241,7 @@ TEST(CheckerWordList, TicksOnRowsNeverDrawnBeforeReachTheJudge)
     EXPECT_TRUE(list->IsChecked(2000));
     EXPECT_TRUE(list->viewport()->rect().contains(list->ItemRect(2000).center()))
         << "End scrolls the last row into view";
-    EXPECT_EQ(list->Text(2000), U("Z"));
+    EXPECT_EQ(list->Text(2000), Utf8("Z"));
 
     // Page Up from the end, then a click on the tick box of the row that lands on top.
     QTest::keyClick(list, Qt::Key_PageUp);
@@ -257,7 +252,7 @@ TEST(CheckerWordList, TicksOnRowsNeverDrawnBeforeReachTheJudge)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(r.left() + r.height() / 2 + 2, r.center().y()));
     EXPECT_TRUE(list->IsChecked(row));
-    EXPECT_EQ(list->Text(row), U(("w" + std::to_string(row)).c_str()));
+    EXPECT_EQ(list->Text(row), Utf8(("w" + std::to_string(row)).c_str()));
 
     // Home goes back to the first row, which was never ticked.
     QTest::keyClick(list, Qt::Key_Home);
@@ -265,7 +260,7 @@ TEST(CheckerWordList, TicksOnRowsNeverDrawnBeforeReachTheJudge)
     EXPECT_FALSE(list->IsChecked(0));
     EXPECT_EQ(c.form->TickedWords(), (std::vector<std::string>{"w" + std::to_string(row), "Z"}));
 
-    c.Paste(U("aZw9"));
+    c.Paste(Utf8("aZw9"));
     QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     std::set<int> expected = {1, 2};
     for (char ch : std::to_string(row))
@@ -286,12 +281,12 @@ TEST(CheckerWindow, DesignedControlsCaptionAndFont)
     Checker c;
     TForm2 &f = *c.form;
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(f.windowTitle(), U("ぴけらチェッカー"));
+    EXPECT_EQ(f.windowTitle(), Utf8("ぴけらチェッカー"));
     EXPECT_EQ(f.font(), WindowFont());
     EXPECT_EQ(f.font().pixelSize(), 12);
-    EXPECT_EQ(f.Button1->text(), U("クリア"));
-    EXPECT_EQ(f.Button2->text(), U("貼り付け"));
-    EXPECT_EQ(f.Button3->text(), U("判定"));
+    EXPECT_EQ(f.Button1->text(), Utf8("クリア"));
+    EXPECT_EQ(f.Button2->text(), Utf8("貼り付け"));
+    EXPECT_EQ(f.Button3->text(), Utf8("判定"));
     EXPECT_TRUE(f.RichEdit1->toPlainText().isEmpty());
     EXPECT_FALSE(f.RichEdit1->isReadOnly());
     EXPECT_EQ(f.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -366,12 +361,12 @@ TEST(CheckerWindow, TabAndShiftTabMoveOnFromTheTextView)
         Checker c;
         c.form->show();
         QApplication::setActiveWindow(c.form.get());
-        c.Paste(U("ぴけら"));
+        c.Paste(Utf8("ぴけら"));
         c.form->RichEdit1->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(c.form->RichEdit1->hasFocus());
         QTest::keyClick(c.form->RichEdit1, k.key, k.modifiers);
         EXPECT_FALSE(c.form->RichEdit1->hasFocus());
-        EXPECT_EQ(c.form->RichEdit1->toPlainText(), U("ぴけら")) << "no tab typed into the text";
+        EXPECT_EQ(c.form->RichEdit1->toPlainText(), Utf8("ぴけら")) << "no tab typed into the text";
     }
 }
 
@@ -384,7 +379,7 @@ TEST(CheckerWindow, EnterPressesAFocusedButtonAsSpaceDoes)
         Checker c;
         c.form->show();
         QApplication::setActiveWindow(c.form.get());
-        c.Paste(U("ぴけら"));
+        c.Paste(Utf8("ぴけら"));
         c.form->Button1->setFocus(Qt::TabFocusReason); // "クリア"
         ASSERT_TRUE(c.form->Button1->hasFocus());
         QTest::keyClick(c.form->Button1, k.key, k.modifiers);
@@ -483,10 +478,10 @@ TEST(CheckerPaste, ClipboardTextShownRegularBlack)
         std::string bytes; // what the view then reads
     };
     const std::vector<Row> rows = {
-        {"Japanese and ASCII", U("ぴけら abc"), AnsiFromUtf8("ぴけら abc")},
-        {"CR LF breaks", U("a\r\nア\r\n"), AnsiFromUtf8("a\r\nア\r\n")},
-        {"LF and CR breaks read as CR LF", U("a\nb\rc"), "a\r\nb\r\nc"},
-        {"up to the first NUL", U("ab") + QChar(0) + U("cd"), "ab"},
+        {"Japanese and ASCII", Utf8("ぴけら abc"), AnsiFromUtf8("ぴけら abc")},
+        {"CR LF breaks", Utf8("a\r\nア\r\n"), AnsiFromUtf8("a\r\nア\r\n")},
+        {"LF and CR breaks read as CR LF", Utf8("a\nb\rc"), "a\r\nb\r\nc"},
+        {"up to the first NUL", Utf8("ab") + QChar(0) + Utf8("cd"), "ab"},
         {"empty clipboard empties the view", QString(), ""},
     };
     for (const Row &row : rows) {
@@ -503,10 +498,10 @@ TEST(CheckerPaste, SameTextStaysAndLosesItsMarks)
 {
     Checker c;
     c.Tick({0});
-    c.Paste(U("ぴxけ"));
+    c.Paste(Utf8("ぴxけ"));
     QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     ExpectMarks(c, {0, 2});
-    c.Paste(U("ぴxけ"));
+    c.Paste(Utf8("ぴxけ"));
     ExpectMarks(c, {});
     EXPECT_EQ(Selection(c), std::make_pair(0, 3)); // still the select-all of the reset
 }
@@ -515,8 +510,8 @@ TEST(CheckerPaste, PastingIntoTheViewTakesPlainTextOnly)
 {
     Checker c;
     auto *mime = new QMimeData;
-    mime->setHtml(U("<b style=\"color:#0000ff\">x</b>"));
-    mime->setText(U("x"));
+    mime->setHtml(Utf8("<b style=\"color:#0000ff\">x</b>"));
+    mime->setText(Utf8("x"));
     QGuiApplication::clipboard()->setMimeData(mime);
     c.form->RichEdit1->paste();
     EXPECT_EQ(c.form->View().ReadViewText(), "x");
@@ -528,7 +523,7 @@ TEST(CheckerClear, EmptiesTheViewAndKeepsTheTicks)
 {
     Checker c;
     c.Tick({0});
-    c.Paste(U("ぴけら"));
+    c.Paste(Utf8("ぴけら"));
     QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     QTest::mouseClick(c.form->Button1, Qt::LeftButton);
     EXPECT_EQ(c.form->View().ReadViewText(), "");
@@ -556,71 +551,77 @@ TEST(CheckerJudge, MarksTheCharactersOfTheTickedWords)
         {"letters either case",
          "abc\r\n",
          {1},
-         U("ABC abc xyz"),
+         Utf8("ABC abc xyz"),
          false,
          {0, 1, 2, 4, 5, 6},
          std::make_pair(6, 7)},
         {"default word, not its neighbours",
          "",
          {0},
-         U("ぱぴけらピ"),
+         Utf8("ぱぴけらピ"),
          false,
          {1, 2, 3},
          std::make_pair(3, 4)},
-        {"after line breaks", "", {0}, U("ぴ\r\nけ\nら"), false, {0, 2, 4}, std::make_pair(4, 5)},
+        {"after line breaks",
+         "",
+         {0},
+         Utf8("ぴ\r\nけ\nら"),
+         false,
+         {0, 2, 4},
+         std::make_pair(4, 5)},
         {"typed emoji neither marked nor shifting",
          "",
          {0},
-         U("ぴ😀け"),
+         Utf8("ぴ😀け"),
          true,
          {0, 3},
          std::make_pair(3, 4)},
-        {"typed unencodable BMP character", "", {0}, U("한ら"), true, {1}, std::make_pair(1, 2)},
+        {"typed unencodable BMP character", "", {0}, Utf8("한ら"), true, {1}, std::make_pair(1, 2)},
         {"question mark word skips typed emoji",
          "?\r\n",
          {1},
-         U("a😀?"),
+         Utf8("a😀?"),
          true,
          {3},
          std::make_pair(3, 4)},
         {"substitute bytes match no typed emoji",
          "\xFC\xFC\r\n",
          {1},
-         U("😀한x"),
+         Utf8("😀한x"),
          true,
          {},
          std::nullopt},
         {"substitute bytes match no pasted emoji",
          "\xFC\xFC\r\n",
          {1},
-         U("😀x😀"),
+         Utf8("😀x😀"),
          false,
          {},
          std::nullopt},
         {"pasted emoji stays and shifts no mark",
          "",
          {0},
-         U("😀ぴ😀ら"),
+         Utf8("😀ぴ😀ら"),
          false,
          {2, 5},
          std::make_pair(5, 6)},
         {"full-width a marks both cases",
          "\x82\x81\r\n",
          {1},
-         U("aAａＡ"),
+         Utf8("aAａＡ"),
          false,
          {2, 3},
          std::make_pair(3, 4)},
-        {"trail byte equal to A", "a\r\n", {1}, U("アA"), false, {1}, std::make_pair(1, 2)},
+        {"trail byte equal to A", "a\r\n", {1}, Utf8("アA"), false, {1}, std::make_pair(1, 2)},
         {"shared characters: last match of the last character",
          "ab\r\nba\r\n",
          {1, 2},
-         U("ab"),
+         Utf8("ab"),
          false,
          {0, 1},
          std::make_pair(0, 1)},
-        {"no tick", "", {}, U("ぴけら"), false, {}, std::nullopt},
-        {"empty word", "\r\n", {1}, U("ぴけら"), false, {}, std::nullopt},
+        {"no tick", "", {}, Utf8("ぴけら"), false, {}, std::nullopt},
+        {"empty word", "\r\n", {1}, Utf8("ぴけら"), false, {}, std::nullopt},
         {"empty text", "", {0}, QString(), false, {}, std::nullopt},
     };
     for (const JudgeCase &row : cases) {
@@ -640,7 +641,7 @@ TEST(CheckerJudge, MarksTheCharactersOfTheTickedWords)
 TEST(CheckerJudge, SecondRunShowsOnlyItsOwnMarks)
 {
     Checker c("x\r\n");
-    c.Paste(U("ぴxけx"));
+    c.Paste(Utf8("ぴxけx"));
     c.Tick({0});
     QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     ExpectMarks(c, {0, 2});
@@ -657,8 +658,8 @@ TEST(CheckerJudge, LastMarkScrolledIntoView)
     c.form->show();
     QString text;
     for (int i = 0; i < 300; ++i)
-        text += U("abcdef\r\n");
-    text += U("ぴ");
+        text += Utf8("abcdef\r\n");
+    text += Utf8("ぴ");
     c.Paste(text);
     c.Tick({0});
     c.form->RichEdit1->verticalScrollBar()->setValue(0);
@@ -673,9 +674,10 @@ TEST(CheckerJudge, LastMarkScrolledIntoView)
 // ways, so every mark's scroll counts, not only the last one's.
 TEST(CheckerJudge, EqualsApplyingEveryMarkAsFourOperations)
 {
-    const std::vector<QString> pieces = {U("ぴ"), U("け"), U("ら"), U("ア"),   U("a"),
-                                         U("B"),  U("😀"),  U("한"), U("\r\n"), U("\n"),
-                                         U(" "),  U("ｱ"),  U("ａ"), U("Ａ"),   U("?")};
+    const std::vector<QString> pieces = {Utf8("ぴ"),   Utf8("け"), Utf8("ら"), Utf8("ア"),
+                                         Utf8("a"),    Utf8("B"),  Utf8("😀"),  Utf8("한"),
+                                         Utf8("\r\n"), Utf8("\n"), Utf8(" "),  Utf8("ｱ"),
+                                         Utf8("ａ"),   Utf8("Ａ"), Utf8("?")};
     struct Shape
     {
         const char *name;
@@ -694,14 +696,14 @@ TEST(CheckerJudge, EqualsApplyingEveryMarkAsFourOperations)
             // walk goes down through the many ａ and Ａ, then scrolls back up to the あ.
             const bool backUp = shape.lines != 0 && run % 3 == 0;
             if (backUp)
-                text += U("x\r\n x\r\n           あ\r\n");
+                text += Utf8("x\r\n x\r\n           あ\r\n");
             const int lines = shape.lines == 0 ? 1 : shape.lines;
             for (int line = 0; line < lines; ++line) {
                 const int n = static_cast<int>(rng() % static_cast<unsigned>(shape.maxPieces));
                 for (int i = 0; i < n; ++i)
                     text += pieces[rng() % pieces.size()];
                 if (shape.lines != 0)
-                    text += U("\r\n");
+                    text += Utf8("\r\n");
             }
             Checker fast("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
             Checker literal("ab\r\n?a\r\n\x82\x81\x82\xA0\r\n\xB1 \r\n");
@@ -794,14 +796,14 @@ TEST(CheckerButtons, AFailureIsReportedWithTheButtonsOwnNotice)
         SCOPED_TRACE(row.name);
         Checker c;
         c.Tick({0});
-        c.Type(U("ぴけら"));
-        QGuiApplication::clipboard()->setText(U("other"));
+        c.Type(Utf8("ぴけら"));
+        QGuiApplication::clipboard()->setText(Utf8("other"));
         {
             ScopedHandlerFailure fail;
             (c.form.get()->*row.click)();
         }
         EXPECT_EQ(c.notices.notices, std::vector<AnsiString>{AnsiFromUtf8(row.notice)});
-        EXPECT_EQ(c.form->RichEdit1->toPlainText(), U("ぴけら"));
+        EXPECT_EQ(c.form->RichEdit1->toPlainText(), Utf8("ぴけら"));
         EXPECT_FALSE(IsMarked(FormatAt(c.Document(), 0)));
         (c.form.get()->*row.click)(); // the next click works again
         EXPECT_EQ(c.notices.notices.size(), 1u);
@@ -814,7 +816,7 @@ TEST(CheckerJudge, ScreenshotShowsTheMarks)
     c.form->show();
     c.form->resize(409, 233);
     c.Tick({0, 1});
-    c.Paste(U("ぴけらチェッカーで\r\nabc ABC xyz\r\nぱぴぷぺぽ けらけら\r\n名無しさん😀ら"));
+    c.Paste(Utf8("ぴけらチェッカーで\r\nabc ABC xyz\r\nぱぴぷぺぽ けらけら\r\n名無しさん😀ら"));
     QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     const QImage image = c.form->grab().toImage();
     ASSERT_FALSE(image.isNull());
@@ -856,7 +858,7 @@ TEST(CheckerJudge, SelectionIsHiddenWhileTheViewHasNoFocus)
         QApplication::setActiveWindow(c.form.get());
         ASSERT_TRUE(c.form->isActiveWindow());
         c.Tick(row.ticks);
-        c.Paste(U("ぴけら ぴけら ぴけら"));
+        c.Paste(Utf8("ぴけら ぴけら ぴけら"));
         QTest::mouseClick(c.form->Button3, Qt::LeftButton); // the button takes the focus
         ASSERT_TRUE(c.form->Button3->hasFocus());
         ASSERT_FALSE(c.form->RichEdit1->hasFocus());
@@ -876,7 +878,7 @@ TEST(CheckerClose, UnticksTheBoxHidesAndKeepsEverything)
     c.checkBox2.setChecked(true);
     c.form->setVisible(true);
     c.Tick({0});
-    c.Paste(U("aぴb"));
+    c.Paste(Utf8("aぴb"));
     QTest::mouseClick(c.form->Button3, Qt::LeftButton);
     c.form->close();
     EXPECT_FALSE(c.form->isVisible());
@@ -916,15 +918,15 @@ namespace {
 // and sequences that shaping would change if the font asked for it.
 QString ShapingCorpus()
 {
-    return U("（´・ω・｀）　(ﾟ∀ﾟ)　ヽ(`Д´)ﾉ　(*´∀｀)\n"
-             "　　∧＿∧\n　 （　´∀｀）\n　 （　　　　）\n　 ｜ ｜　|\n　 （_＿）＿）\n"
-             "ｷﾀ━━━━(ﾟ∀ﾟ)━━━━!!　＿|￣|○　┌─┬─┐│├┼┤└┴┘\n"
-             "名無しさん＠お腹いっぱい。 2024/06/05(水) ID:Qw3rTy >>42\n"
-             "ぴけらチェッカーで判定します。けらけら、ピケラ、ﾜﾛﾀwww\n"
-             "ＡＢＣａｂｃ１２３　ｱｲｳｴｵﾞﾟ　がぎぐげご　ゔ　ヴ　か゚　ㇰ\n"
-             "office fifty ffl AV To WA Ta Ty -- ... ''\"\" <=> != ->\n"
-             "e\u0301 a\u0308 n\u0303 ☆★○●◎◇◆□■△▲▽▼※〒→←↑↓〓\n"
-             "彡　ﾐ　ヾ　〃　♪　∵∴∽≒≡∫∮√⊥∠∟⊿\n");
+    return Utf8("（´・ω・｀）　(ﾟ∀ﾟ)　ヽ(`Д´)ﾉ　(*´∀｀)\n"
+                "　　∧＿∧\n　 （　´∀｀）\n　 （　　　　）\n　 ｜ ｜　|\n　 （_＿）＿）\n"
+                "ｷﾀ━━━━(ﾟ∀ﾟ)━━━━!!　＿|￣|○　┌─┬─┐│├┼┤└┴┘\n"
+                "名無しさん＠お腹いっぱい。 2024/06/05(水) ID:Qw3rTy >>42\n"
+                "ぴけらチェッカーで判定します。けらけら、ピケラ、ﾜﾛﾀwww\n"
+                "ＡＢＣａｂｃ１２３　ｱｲｳｴｵﾞﾟ　がぎぐげご　ゔ　ヴ　か゚　ㇰ\n"
+                "office fifty ffl AV To WA Ta Ty -- ... ''\"\" <=> != ->\n"
+                "e\u0301 a\u0308 n\u0303 ☆★○●◎◇◆□■△▲▽▼※〒→←↑↓〓\n"
+                "彡　ﾐ　ヾ　〃　♪　∵∴∽≒≡∫∮√⊥∠∟⊿\n");
 }
 
 // The view's pixels with the text regular, then with every third character bold red.
