@@ -5,7 +5,7 @@
 #include "app/application.h"
 #include "app/windows.h"
 #include "platform/desktop/clipboardkeeper.h"
-#include "platform/desktop/platformchoice.h"
+#include "platform/files/platformchoice.h"
 #include "platform/files/programfolders.h"
 #include "platform/desktop/qttranslations.h"
 #include "platform/trace/starttrace.h"

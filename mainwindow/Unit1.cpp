@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "mainwindow/texts.h"
@@ -48,7 +49,15 @@ TForm1::TForm1(AnsiString libraryDir, AnsiString settingsDir)
 
 TForm1::~TForm1()
 {
-    FormDestroy();
+    // A window torn down by a failure that is still on its way out is an abnormal end,
+    // which writes nothing; and nothing a failed save throws may leave a destructor.
+    if (std::uncaught_exceptions() > 0)
+        return;
+    try {
+        FormDestroy();
+    } catch (...) {
+        // The program is ending; there is nothing left to tell the user through.
+    }
 }
 
 void TForm1::CreateControls()
@@ -235,10 +244,9 @@ void TForm1::FormShow()
 void TForm1::GiveAddedNotices()
 {
     if (!ChosenWindowFamily().aaFont)
-        AddNotice(ToAnsi(Utf8(texts::kFontFallback).arg(QFontInfo(Memo1->font()).family())));
+        AddNotice(Utf8(texts::kFontFallback).arg(QFontInfo(Memo1->font()).family()));
     if (!WindowSystemPlacesWindows())
-        if (NoticePanel->text().isEmpty()) // as AddNotice gives one
-            ShowFixedNotice(texts::kDesktopPlacesWindows);
+        AddNotice(Utf8(texts::kDesktopPlacesWindows));
 }
 
 void TForm1::SetupView(const AAReading &first)
@@ -351,20 +359,24 @@ void TForm1::Button4Click()
 
 void TForm1::ShowNotice(const AnsiString &text)
 {
-    NoticePanel->setText(ToQString(text));
-    RestartNoticeTimer();
+    ShowNoticeText(ToQString(text));
 }
 
 void TForm1::ShowFixedNotice(const char *utf8)
 {
-    NoticePanel->setText(Utf8(utf8));
-    RestartNoticeTimer();
+    ShowNoticeText(Utf8(utf8));
 }
 
-void TForm1::AddNotice(const AnsiString &text)
+void TForm1::AddNotice(const QString &text)
 {
     if (NoticePanel->text().isEmpty())
-        ShowNotice(text);
+        ShowNoticeText(text);
+}
+
+void TForm1::ShowNoticeText(const QString &text)
+{
+    NoticePanel->setText(text);
+    RestartNoticeTimer();
 }
 
 void TForm1::RestartNoticeTimer()

@@ -68,7 +68,7 @@ public:
     void ShowFixedNotice(const char *utf8);
     // A notice beside the designed ones: given only into an empty notice panel, so that
     // the not-found text and the start-up notices are never displaced.
-    void AddNotice(const AnsiString &text);
+    void AddNotice(const QString &text);
     void ShowAA(int index);
     // Shows AA `index` from what the action has read.
     void ShowAA(int index, const AAReading &reading);
@@ -177,6 +177,7 @@ private:
     void GiveAddedNotices();
     void SetupView(const AAReading &first);
     void UpdateNavButtons();
+    void ShowNoticeText(const QString &text);
     void RestartNoticeTimer();
     void ApplyStayOnTop();
     void ShowPosition();

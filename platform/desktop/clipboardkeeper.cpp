@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "platform/files/atomicfile.h"
 
 namespace {
 
@@ -51,16 +54,8 @@ bool ClipboardManagerRuns()
 
 bool WriteAll(int fd, const char *data, size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    int error = 0;
+    return WriteFully(fd, std::string_view(data, size), error);
 }
 
 std::string ReadAll(int fd)

@@ -88,7 +88,7 @@ TEST(IncludeArrows, EveryForbiddenIncludeIsFound)
           {"platform/controls/windowfont.h", ""}},
          {"platform/desktop/outerbounds.cpp includes \"platform/controls/windowfont.h\": "
           "platform/desktop/ may not include platform/controls/: its library links only "
-          "platform/seams/ and platform/text/"}},
+          "platform/files/, platform/seams/ and platform/text/"}},
         {"a control includes the files folder",
          {{"platform/controls/windowfont.cpp", "#include \"platform/files/filebytes.h\"\n"},
           {"platform/files/filebytes.h", ""}},

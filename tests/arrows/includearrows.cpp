@@ -47,7 +47,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {kProfile, {kProfile, kText, kFiles, kSeams}},
     {kNotices, {kNotices, kText, kSeams}},
     {kTrace, {kTrace}},
-    {kDesktop, {kDesktop, kText, kSeams}},
+    {kDesktop, {kDesktop, kText, kFiles, kSeams}},
     {kControls, {kControls, kDesktop, kText}},
     {"aalib", With(kRulesPlatform, {"aalib"})},
     {"settings", With(kRulesPlatform, {"settings"})},

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/platformchoice.h"
+#include "platform/files/platformchoice.h"
 
 namespace {
 

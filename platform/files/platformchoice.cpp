@@ -1,4 +1,4 @@
-#include "platform/desktop/platformchoice.h"
+#include "platform/files/platformchoice.h"
 
 #include <cstdlib>
 
