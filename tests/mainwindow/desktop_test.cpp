@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <memory>
 #include <optional>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/desktop/qttranslations.h"
 #include "platform/seams/testseams.h"
 #include "support/failureseams.h"
+#include "support/standinbounds.h"
 #include "support/standinbounds.h"
 #include "support/tempdir.h"
 
@@ -165,6 +168,35 @@ TEST(QtsOwnTexts, SpeakJapaneseInTheAAViewsMenu)
         for (const QChar c : entry)
             japanese = japanese || c.unicode() >= 0x3000;
         EXPECT_TRUE(japanese);
+    }
+}
+
+// The settings are written when the main window goes at the end of a run, but not when a
+// failure tears it down on its way out: an abnormal end leaves the file as it was.
+TEST(EndOfARun, SavesOnANormalEndOnly)
+{
+    struct Case
+    {
+        const char *name;
+        bool failure;
+        bool written;
+    };
+    const std::vector<Case> cases = {{"normal end", false, true},
+                                     {"a failure on its way out", true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("zubrik.txt", kLibrary);
+        StandInBounds checker;
+        try {
+            TForm1 form(dir.Dir());
+            form.SetCheckerBounds(&checker);
+            form.show();
+            if (c.failure)
+                throw std::runtime_error("escaped");
+        } catch (const std::runtime_error &) {
+        }
+        EXPECT_EQ(std::filesystem::exists(dir.File("Zubrik.ini")), c.written);
     }
 }
 
