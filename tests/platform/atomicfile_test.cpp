@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/tempdir.h"
@@ -57,6 +57,39 @@ public:
 private:
     mode_t old_;
 };
+
+bool AllOf(std::string_view s, bool (*keep)(char))
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), keep);
+}
+
+bool IsAlnum(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// ".zubrik.txt." and six letters or digits, as mkstemp makes it.
+bool IsRandomTempName(std::string_view name)
+{
+    constexpr std::string_view head = ".zubrik.txt.";
+    return name.size() == head.size() + 6 && name.starts_with(head) &&
+           AllOf(name.substr(head.size()), IsAlnum);
+}
+
+// ".zubrik.txt.<this process>-<number>.tmp".
+bool IsTaggedTempName(std::string_view name)
+{
+    const std::string head = ".zubrik.txt." + std::to_string(getpid()) + "-";
+    constexpr std::string_view tail = ".tmp";
+    return name.size() > head.size() + tail.size() && name.starts_with(head) &&
+           name.ends_with(tail) &&
+           AllOf(name.substr(head.size(), name.size() - head.size() - tail.size()), IsDigit);
+}
 
 std::vector<std::string> Entries(const TempDir &dir)
 {
@@ -214,11 +247,8 @@ TEST(AtomicFile, ReplacesOrCreatesWholeOrNotAtAll)
                 EXPECT_EQ(file.Error(), row.error);
             } else {
                 const std::string name = std::filesystem::path(file.TempPath()).filename();
-                const std::regex pattern =
-                    row.temp == T::Random ? std::regex(R"(\.zubrik\.txt\.[A-Za-z0-9]{6})")
-                                          : std::regex("\\.zubrik\\.txt\\." +
-                                                       std::to_string(getpid()) + "-[0-9]+\\.tmp");
-                EXPECT_TRUE(std::regex_match(name, pattern)) << name;
+                EXPECT_TRUE(row.temp == T::Random ? IsRandomTempName(name) : IsTaggedTempName(name))
+                    << name;
                 EXPECT_EQ(std::filesystem::path(file.TempPath()).parent_path(),
                           std::filesystem::path(target).parent_path());
                 std::optional<ScopedFileSizeLimit> limit;
