@@ -46,22 +46,41 @@ RunResult Import(const std::vector<std::string> &args)
     return r;
 }
 
-enum class Kind { Missing, Regular, Symlink, HardLink, Fifo, Directory, Device, InsideInput, IsInput };
+enum class Kind {
+    Missing,
+    Regular,
+    Symlink,
+    HardLink,
+    Fifo,
+    Directory,
+    Device,
+    InsideInput,
+    IsInput
+};
 enum class Mode { None, Force, Append };
 enum class Outcome { AAs, NoAA, FailedInput };
 
 const char *Name(Kind k)
 {
     switch (k) {
-    case Kind::Missing: return "missing";
-    case Kind::Regular: return "regular";
-    case Kind::Symlink: return "symlink";
-    case Kind::HardLink: return "hard link";
-    case Kind::Fifo: return "fifo";
-    case Kind::Directory: return "directory";
-    case Kind::Device: return "device node";
-    case Kind::InsideInput: return "inside an input folder";
-    case Kind::IsInput: return "named as an input";
+    case Kind::Missing:
+        return "missing";
+    case Kind::Regular:
+        return "regular";
+    case Kind::Symlink:
+        return "symlink";
+    case Kind::HardLink:
+        return "hard link";
+    case Kind::Fifo:
+        return "fifo";
+    case Kind::Directory:
+        return "directory";
+    case Kind::Device:
+        return "device node";
+    case Kind::InsideInput:
+        return "inside an input folder";
+    case Kind::IsInput:
+        return "named as an input";
     }
     return "";
 }
@@ -105,7 +124,7 @@ std::set<std::string> Entries(const std::string &dir)
 struct Expected
 {
     int status;
-    bool changed;      // the output holds `content` afterwards
+    bool changed; // the output holds `content` afterwards
     std::string content;
 };
 
@@ -128,16 +147,16 @@ Expected Expect(Kind kind, Mode mode, Outcome outcome)
 
 TEST(ImportSafety, OutputKindsModesAndOutcomes)
 {
-    const Kind kinds[] = {Kind::Missing,   Kind::Regular, Kind::Symlink,
-                          Kind::HardLink,  Kind::Fifo,    Kind::Directory,
-                          Kind::Device,    Kind::InsideInput, Kind::IsInput};
+    const Kind kinds[] = {Kind::Missing,  Kind::Regular,     Kind::Symlink,
+                          Kind::HardLink, Kind::Fifo,        Kind::Directory,
+                          Kind::Device,   Kind::InsideInput, Kind::IsInput};
     const Mode modes[] = {Mode::None, Mode::Force, Mode::Append};
     const Outcome outcomes[] = {Outcome::AAs, Outcome::NoAA, Outcome::FailedInput};
     for (const Kind kind : kinds) {
         for (const Mode mode : modes) {
             for (const Outcome outcome : outcomes) {
-                const std::string name = std::string(Name(kind)) + ", " + Name(mode) + ", " +
-                                         Name(outcome);
+                const std::string name =
+                    std::string(Name(kind)) + ", " + Name(mode) + ", " + Name(outcome);
                 SCOPED_TRACE(name);
                 TempDir d;
                 fs::create_directories(d.File("col"));
@@ -245,7 +264,9 @@ TEST(ImportSafety, AppendRefusesAFileTheProgramWouldNotRead)
     for (std::size_t i = 0; i < random.size(); ++i)
         random[i] = static_cast<char>((i * 2654435761u) >> 13);
     const std::vector<Row> rows = {
-        {"UTF-16 LE with its mark", std::string("\xFF\xFE" "A\0\r\0\n\0", 8)},
+        {"UTF-16 LE with its mark", std::string("\xFF\xFE"
+                                                "A\0\r\0\n\0",
+                                                8)},
         {"UTF-16 BE with its mark", std::string("\xFE\xFF\0A\0\r\0\n", 8)},
         {"UTF-32 LE with its mark", std::string("\xFF\xFE\0\0A\0\0\0", 8)},
         {"UTF-32 BE with its mark", std::string("\0\0\xFE\xFF\0\0\0A", 8)},
@@ -343,7 +364,8 @@ TEST(ImportSafety, NamesAndReasonsAreSaidPlainly)
         d.Write("a.mlt", "B\r\n[SPLIT]\r\nC\r\n");
         ASSERT_EQ(symlink("loop.txt", d.File("loop.txt").c_str()), 0);
         BoundSocket socket(d.File("socket.txt"));
-        const RunResult r = Import({d.File("a.mlt"), d.File(row.input), "-o", d.File("zubrik.txt")});
+        const RunResult r =
+            Import({d.File("a.mlt"), d.File(row.input), "-o", d.File("zubrik.txt")});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("zubrik-import: " + d.File(row.said) + "\n"), std::string::npos)
             << r.err;
