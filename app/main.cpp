@@ -36,7 +36,12 @@ int main(int argc, char **argv)
         windows->Main().show();
         // A logout, SIGTERM or SIGHUP closes the program as the close box does, so the
         // settings are written.
-        app.EndSessionAs([&windows] { windows->Main().close(); });
+        // Once the windows are going (a box of the save may still be open), there is
+        // nothing left to close.
+        app.EndSessionAs([&windows] {
+            if (windows)
+                windows->Main().close();
+        });
         TracePhase("shown");
         const int rc = QApplication::exec();
         TracePhase("event-loop-ended");

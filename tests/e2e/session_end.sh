@@ -61,5 +61,20 @@ check "a failed save after SIGTERM: the program ends (status $ZRC)" test "$ZRC" 
 check "a failed save after SIGTERM is said on standard error" grep -q '環境設定ファイルを保存できません' "$ZDIR/err"
 check "the read-only file stays as it was" cmp -s "$ZDIR/Zubrik.ini" <(printf '[zubrik]\r\nHeight=300\r\n')
 
+# The close box first: the failed save's box is open when SIGTERM comes, and is answered.
+box_open() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Zubrik$' 2>/dev/null || true); do
+    [ "$w" != "$ZWID" ] && return 0
+  done
+  return 1
+}
+start_logged
+wmctrl -ic "$ZWID"
+check "closed by its box: the failed save's box is open" eventually box_open
+ended TERM
+check "SIGTERM with the failed save's box open: the program ends (status $ZRC)" test "$ZRC" -eq 0
+chmod 0644 "$ZDIR/Zubrik.ini"
+
 xsession_stop
 finish
