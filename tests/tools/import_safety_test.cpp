@@ -6,14 +6,18 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/tempdir.h"
@@ -374,6 +378,71 @@ TEST(ImportSafety, NamesAndReasonsAreSaidPlainly)
             lines += c == '\n';
         EXPECT_EQ(lines, 1u) << "one line for the one fault: " << r.err;
     }
+}
+
+// The built program, killed while it writes. Its standard error is a pipe already full, so
+// the run stops at its first warning (an input that is not there), after its temporary file
+// is made. While it runs, another run keeps that file; once it is killed, the next run
+// removes it, and the library is as the runs in between left it.
+TEST(ImportSafety, AKilledRunsTemporaryGoesWithTheNextRun)
+{
+    TempDir d;
+    fs::create_directories(d.File("out"));
+    d.Write("out/zubrik.txt", OLD);
+    d.Write("a.mlt", "B\r\n[SPLIT]\r\nC\r\n");
+    int full[2];
+    ASSERT_EQ(pipe2(full, O_CLOEXEC), 0);
+    ASSERT_EQ(fcntl(full[1], F_SETFL, O_NONBLOCK), 0);
+    const std::string fill(4096, 'x');
+    while (write(full[1], fill.data(), fill.size()) > 0) {
+    }
+    ASSERT_EQ(fcntl(full[1], F_SETFL, 0), 0);
+    const std::string bin = ZUBRIK_IMPORT_BINARY;
+    const std::string typo = d.File("typo");
+    const std::string in = d.File("a.mlt");
+    const std::string out = d.File("out/zubrik.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(full[1], 2);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execl(bin.c_str(), bin.c_str(), typo.c_str(), in.c_str(), "--force", "-o", out.c_str(),
+              static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(full[1]);
+    const auto temporaries = [&] {
+        std::set<std::string> names = Entries(d.File("out"));
+        names.erase("zubrik.txt");
+        return names;
+    };
+    // Polled: the child makes its temporary file on its own time.
+    std::set<std::string> held;
+    for (int i = 0; i < 1000 && held.empty(); ++i) {
+        held = temporaries();
+        if (held.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(held.size(), 1u) << "the stuck run made its temporary file";
+    EXPECT_EQ(held.begin()->rfind(".zubrik.txt.", 0), 0u) << *held.begin();
+
+    RunResult r = Import({d.File("a.mlt"), "--append", "-o", d.File("out/zubrik.txt")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(temporaries(), held) << "a running run's temporary file stays";
+
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(full[0]);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(temporaries(), held) << "a killed run leaves its temporary file";
+    EXPECT_EQ(d.Read("out/zubrik.txt"), OLD + SEP + "\r\n" + NEW);
+
+    r = Import({d.File("a.mlt"), "--force", "-o", d.File("out/zubrik.txt")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(temporaries().empty()) << "the next run removes what the killed one left";
+    EXPECT_EQ(d.Read("out/zubrik.txt"), NEW);
 }
 
 } // namespace
