@@ -34,6 +34,14 @@ int main(int argc, char **argv)
         // The main window and the checker; the AA list is made when first asked for.
         auto windows = std::make_unique<ProgramWindows>(folders.library, folders.settings);
         windows->Main().show();
+        // A logout, SIGTERM or SIGHUP closes the program as the close box does, so the
+        // settings are written.
+        // Once the windows are going (a box of the save may still be open), there is
+        // nothing left to close.
+        app.EndSessionAs([&windows] {
+            if (windows)
+                windows->Main().close();
+        });
         TracePhase("shown");
         const int rc = QApplication::exec();
         TracePhase("event-loop-ended");

@@ -24,6 +24,21 @@ int FitSize(int size, int smallest, int largest)
     return std::clamp(size, smallest, std::max(smallest, largest));
 }
 
+// A position farther off than this lies off every screen all the same, and keeps the
+// toolkit's sums (position plus size, plus the frame, times the pixel ratio) inside an int.
+constexpr int kFarthest = 1 << 24;
+
+int WithinReach(int position)
+{
+    return std::clamp(position, -kFarthest, kFarthest);
+}
+
+// Where a window of `size` that starts at `at` is brought to keep it inside [first, last].
+int Inside(qint64 at, qint64 size, qint64 first, qint64 last)
+{
+    return static_cast<int>(std::clamp(at, first, std::max(first, last + 1 - size)));
+}
+
 } // namespace
 
 OuterBounds::OuterBounds(QWidget *window)
@@ -75,14 +90,14 @@ void OuterBounds::SetWidth(int width)
 void OuterBounds::SetTop(int top)
 {
     wanted_ = window_->frameGeometry();
-    wanted_.moveTop(top);
+    wanted_.moveTop(WithinReach(top));
     setPosition_.setY(top);
     Apply();
 }
 void OuterBounds::SetLeft(int left)
 {
     wanted_ = window_->frameGeometry();
-    wanted_.moveLeft(left);
+    wanted_.moveLeft(WithinReach(left));
     setPosition_.setX(left);
     Apply();
 }
@@ -98,8 +113,8 @@ void OuterBounds::BringOnScreen()
     if (primary == nullptr)
         return;
     const QRect p = primary->geometry();
-    SetLeft(std::clamp(outer.left(), p.left(), std::max(p.left(), p.right() + 1 - outer.width())));
-    SetTop(std::clamp(outer.top(), p.top(), std::max(p.top(), p.bottom() + 1 - outer.height())));
+    SetLeft(Inside(outer.left(), outer.width(), p.left(), p.right()));
+    SetTop(Inside(outer.top(), outer.height(), p.top(), p.bottom()));
 }
 
 QMargins FrameMargins(const QWidget *window)

@@ -3,12 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -57,6 +60,52 @@ bool IsLeftOverTemp(const char *name, const std::string &prefix)
         return false;
     // A running process of that id may be another Zubrik saving right now.
     return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// ".<name>." and the six characters mkstemp puts after it.
+bool IsRandomTemp(std::string_view name, const std::string &prefix)
+{
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+        return false;
+    for (const char c : name.substr(prefix.size())) {
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum)
+            return false;
+    }
+    return true;
+}
+
+// Removes the random-named temporaries of `base` that no running writer holds locked. A
+// writer takes its lock right after making the file and then checks that its name still
+// leads to it, so one caught between the two makes a new file.
+void RemoveUnlockedTemps(const std::string &dir, const std::string &base)
+{
+    DIR *d = opendir(dir.c_str());
+    if (d == nullptr)
+        return;
+    const std::string prefix = TempPrefix(base);
+    while (const dirent *entry = readdir(d)) {
+        if (!IsRandomTemp(entry->d_name, prefix))
+            continue;
+        const int fd =
+            openat(dirfd(d), entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st
+        {
+        };
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            struct stat now
+            {
+            };
+            if (fstatat(dirfd(d), entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+                now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+                unlinkat(dirfd(d), entry->d_name, 0);
+        }
+        close(fd);
+    }
+    closedir(d);
 }
 
 void RemoveLeftOverTemps(const std::string &dir, const std::string &base)
@@ -119,12 +168,37 @@ bool AtomicFile::OpenRandom(const std::string &target)
     const fs::path path(target);
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     folder_ = dir.string();
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-    fd_ = mkstemp(tmpl.data());
-    if (fd_ < 0)
-        return false;
-    temp_ = tmpl;
-    return true;
+    RemoveUnlockedTemps(folder_, path.filename().string());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+        const int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat mine
+        {
+        };
+        struct stat named
+        {
+        };
+        if (flock(fd, LOCK_EX) != 0 || fstat(fd, &mine) != 0) {
+            const int error = errno;
+            close(fd);
+            unlink(tmpl.c_str());
+            errno = error;
+            return false;
+        }
+        // Another run's clean-up may have taken the name before the lock was ours.
+        if (lstat(tmpl.c_str(), &named) != 0 || named.st_ino != mine.st_ino ||
+            named.st_dev != mine.st_dev) {
+            close(fd);
+            continue;
+        }
+        fd_ = fd;
+        temp_ = tmpl;
+        return true;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 bool AtomicFile::OpenTagged(const std::string &target, bool replacing)
@@ -143,7 +217,7 @@ bool AtomicFile::OpenTagged(const std::string &target, bool replacing)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = dir + TempPrefix(base) + std::to_string(getpid()) + "-" +
                                  std::to_string(++counter) + ".tmp";
-        fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             temp_ = path;
             return true;
@@ -206,10 +280,76 @@ AtomicFile::Result AtomicFile::Fail(Result result)
     return result;
 }
 
+AtomicFile::Result AtomicFile::CommitInPlace(const struct stat &replaced)
+{
+    // The whole new content is on the disk beside the file before the file is touched.
+    if (fsync(fd_) != 0)
+        return Fail(Result::WriteFailed);
+    const int out = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (out < 0)
+        return Fail(Result::PlaceFailed);
+    const auto failed = [&](int error) {
+        close(out);
+        error_ = error;
+        return Result::PlaceFailed;
+    };
+    struct stat now
+    {
+    };
+    if (fstat(out, &now) != 0)
+        return failed(errno);
+    if (!S_ISREG(now.st_mode) || now.st_dev != replaced.st_dev || now.st_ino != replaced.st_ino)
+        return failed(EAGAIN); // another file took its name meanwhile
+    const off_t size = static_cast<off_t>(written_);
+    if (size > now.st_size) {
+        if (const int error = posix_fallocate(out, 0, size); error != 0) {
+            // An emulated reservation may have grown the file before it ran out of room.
+            [[maybe_unused]] const int ignored = ftruncate(out, now.st_size);
+            return failed(error);
+        }
+    }
+    std::string chunk(std::min<std::size_t>(written_, 1u << 20), '\0');
+    for (off_t at = 0; at < size;) {
+        const ssize_t n = pread(fd_, chunk.data(), chunk.size(), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return failed(n < 0 ? errno : EIO);
+        int error = 0;
+        const std::size_t got = static_cast<std::size_t>(n);
+        std::size_t done = 0;
+        while (done < got) {
+            const ssize_t w =
+                pwrite(out, chunk.data() + done, got - done, at + static_cast<off_t>(done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                error = w < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += static_cast<std::size_t>(w);
+        }
+        if (error != 0)
+            return failed(error);
+        at += n;
+    }
+    if (ftruncate(out, size) != 0 || fsync(out) != 0)
+        return failed(errno);
+    if (close(out) != 0)
+        return Fail(Result::PlaceFailed);
+    close(fd_);
+    fd_ = -1;
+    unlink(temp_.c_str());
+    temp_.clear();
+    return Result::Placed;
+}
+
 AtomicFile::Result AtomicFile::Commit(const struct stat *replaced)
 {
     if (!Flush())
         return Result::WriteFailed;
+    if (replaced && S_ISREG(replaced->st_mode) && replaced->st_nlink > 1)
+        return CommitInPlace(*replaced);
     if (replaced) {
         if (fchmod(fd_, replaced->st_mode & 07777) != 0)
             return Fail(Result::WriteFailed);

@@ -21,7 +21,9 @@ class AtomicFile
 public:
     // How the temporary file beside the target is named.
     enum class TempName {
-        // ".<name>.XXXXXX", six random characters (mkstemp).
+        // ".<name>.XXXXXX", six random characters (mkstemp), locked (flock) while its
+        // writer runs; those nobody holds are what a killed run left, and are removed
+        // first.
         Random,
         // ".<name>.<pid>-<n>.tmp"; those of saves no longer running are removed first, so a
         // save that was killed half-way leaves nothing behind once the next one is done.
@@ -60,7 +62,11 @@ public:
 
     // Flushes, gives the new file `replaced`'s mode (and owner, as the style says), or a new
     // file's mode (0666 under the umask) when `replaced` is null, syncs it and renames it
-    // over the target.
+    // over the target. A regular file with more than one hard link is not replaced: a
+    // rename would leave the old content under its other names. Its new content goes into
+    // the file itself, and only once the temporary copy is whole and synced and the room
+    // for the longer content is reserved (posix_fallocate), so a full disk leaves it as it
+    // was.
     Result Commit(const struct stat *replaced);
 
     // The errno of the step that failed.
@@ -74,6 +80,7 @@ private:
     bool OpenTagged(const std::string &target, bool replacing);
     void WriteAll(std::string_view bytes);
     void StartWriteback();
+    Result CommitInPlace(const struct stat &replaced);
     Result Fail(Result result); // keeps errno as the error
 
     Style style_;

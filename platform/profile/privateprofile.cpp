@@ -190,26 +190,17 @@ std::string_view LineEndOf(std::string_view bytes)
     return "\r\n";
 }
 
-// Rewrites a file that has other names too: a rename would give this name a new file and
-// leave the old content under the others, so the bytes go into the file itself.
-bool RewriteInPlace(const AnsiString &target, std::string_view bytes, bool failPartWay)
+// A file in an encoding the program does not read: UTF-16 or UTF-32 by its byte-order mark.
+// Lines of ours added to it would be neither its encoding nor readable.
+bool IsWideText(std::string_view bytes)
 {
-    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    bool ok = false;
-    int error = 0;
-    if (failPartWay) {
-        WriteFully(fd, bytes.substr(0, bytes.size() / 2), error);
-    } else {
-        ok = WriteFully(fd, bytes, error) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-             fsync(fd) == 0;
-    }
-    return close(fd) == 0 && ok;
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+           bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
 }
 
 // Writes `bytes` to a new file beside `target` and renames it over `target`; `old` is the
-// file being replaced, whose mode and owner the new one takes.
+// file being replaced, whose mode and owner the new one takes. A file with other names too
+// gets the bytes in place once the new file is whole (AtomicFile::Commit).
 bool ReplaceFile(const AnsiString &target, std::string_view bytes, const struct stat *old,
                  bool failPartWay)
 {
@@ -335,13 +326,12 @@ bool WritePrivateProfileString(const AnsiString &path, std::string_view section,
         PrivateProfile profile;
         if (exists) {
             AnsiString bytes;
-            if (ReadWholeFile(target, bytes, kMaxWrittenProfileBytes) != ReadStatus::Ok)
+            if (ReadWholeFile(target, bytes, kMaxWrittenProfileBytes) != ReadStatus::Ok ||
+                IsWideText(bytes))
                 return false;
             profile = PrivateProfile(std::move(bytes));
         }
         profile.SetValue(section, key, value);
-        if (exists && st.st_nlink > 1)
-            return RewriteInPlace(target, profile.Bytes(), failPartWay);
         return ReplaceFile(target, profile.Bytes(), exists ? &st : nullptr, failPartWay);
     } catch (...) {
         return false;

@@ -62,8 +62,10 @@ ProfileLoadStatus LoadPrivateProfile(const AnsiString &path, PrivateProfile &out
 // replaced atomically: a new file in the same directory is written, flushed and renamed over
 // the old one, which keeps its permission bits; temporary files an interrupted save left
 // there are removed first. A file with more than one hard link is rewritten in place and
-// flushed instead, so that every name sees the new content. False, with the file unchanged
-// (in place: possibly cut short), when it cannot be written: a file with no write permission
+// flushed instead, so that every name sees the new content, and only once the new content
+// is whole on the disk beside it and room for it is reserved. False, with the file
+// unchanged, when it cannot be written: a file in UTF-16 or UTF-32 (by its byte-order
+// mark), which the program does not read, is left as it is; a file with no write permission
 // bit at all counts as read-only even for root; a file that cannot be read whole (not a
 // regular file, larger than kMaxWrittenProfileBytes) is not replaced, as its other lines
 // would be lost; names and values holding a line break are refused.

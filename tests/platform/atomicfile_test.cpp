@@ -312,3 +312,87 @@ TEST(AtomicFile, OnlyTaggedWritersRemoveTheLeftOversOfDeadSaves)
         EXPECT_EQ(dir.Read("zubrik.txt"), "A\r\n");
     }
 }
+
+namespace {
+
+// A file with other names gets the new content in place, every name seeing it, and only
+// once there is room for all of it: without, it stays as it was under every name.
+TEST(AtomicFile, AHardLinkedTargetIsRewrittenInPlaceOnlyWithRoom)
+{
+    using R = AtomicFile::Result;
+    struct LinkRow
+    {
+        const char *name;
+        AtomicFile::TempName temp;
+        std::size_t newSize;
+        std::optional<rlim_t> limit;
+        R result;
+    };
+    const std::size_t oldSize = 4082;
+    const std::vector<LinkRow> rows = {
+        {"longer, random temporary", AtomicFile::TempName::Random, 5000, std::nullopt, R::Placed},
+        {"longer, tagged temporary", AtomicFile::TempName::ProcessTagged, 5000, std::nullopt,
+         R::Placed},
+        {"shorter leaves nothing behind", AtomicFile::TempName::Random, 100, std::nullopt,
+         R::Placed},
+        {"no room for the copy", AtomicFile::TempName::Random, 4100, 4090, R::WriteFailed},
+        {"no room for the copy, tagged", AtomicFile::TempName::ProcessTagged, 4100, 4090,
+         R::WriteFailed},
+    };
+    for (const LinkRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const std::string before(oldSize, 'o');
+        const std::string after(row.newSize, 'n');
+        dir.Write("zubrik.txt", before);
+        ASSERT_EQ(link(dir.File("zubrik.txt").c_str(), dir.File("other.txt").c_str()), 0);
+        struct stat old
+        {
+        };
+        ASSERT_EQ(stat(dir.File("zubrik.txt").c_str(), &old), 0);
+        R result = R::PlaceFailed;
+        {
+            AtomicFile file;
+            ASSERT_TRUE(file.Open(dir.File("zubrik.txt"), {row.temp, false, false}, true));
+            std::optional<ScopedFileSizeLimit> limit;
+            if (row.limit)
+                limit.emplace(*row.limit);
+            file.Write(after);
+            result = file.Commit(&old);
+        }
+        EXPECT_EQ(result, row.result);
+        const std::string expected = row.result == R::Placed ? after : before;
+        EXPECT_EQ(dir.Read("zubrik.txt"), expected);
+        EXPECT_EQ(dir.Read("other.txt"), expected);
+        struct stat now
+        {
+        };
+        ASSERT_EQ(stat(dir.File("zubrik.txt").c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, old.st_ino) << "the same file, not a new one";
+        EXPECT_EQ(now.st_nlink, 2u);
+        EXPECT_EQ(Entries(dir), (std::vector<std::string>{"other.txt", "zubrik.txt"}));
+    }
+}
+
+// Two writers of one target side by side: the second never takes the first's temporary
+// for a left-over, as its lock says it is being written.
+TEST(AtomicFile, ARandomTemporaryBeingWrittenIsKept)
+{
+    TempDir dir;
+    AtomicFile first;
+    ASSERT_TRUE(first.Open(dir.File("zubrik.txt"), {}, false));
+    first.Write("first\r\n");
+    {
+        AtomicFile second;
+        ASSERT_TRUE(second.Open(dir.File("zubrik.txt"), {}, false));
+        second.Write("second\r\n");
+        EXPECT_TRUE(std::filesystem::exists(first.TempPath()));
+        ASSERT_EQ(second.Commit(nullptr), AtomicFile::Result::Placed);
+    }
+    EXPECT_TRUE(std::filesystem::exists(first.TempPath()));
+    ASSERT_EQ(first.Commit(nullptr), AtomicFile::Result::Placed);
+    EXPECT_EQ(dir.Read("zubrik.txt"), "first\r\n");
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"zubrik.txt"});
+}
+
+} // namespace

@@ -1,6 +1,9 @@
 #include "settings/settings.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <climits>
 #include <filesystem>
@@ -647,3 +650,102 @@ TEST(ListSettings, SavesItsSectionAndKeepsEveryOtherLine)
 }
 
 } // namespace
+
+namespace {
+
+// Files may grow to `bytes` and no further while it lives, as on a disk that is full: a
+// write past it fails (EFBIG) instead of ending the process.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            throw std::runtime_error("setrlimit failed");
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_ = SIG_DFL;
+};
+
+} // namespace
+
+// A save that finds no room leaves the file as it was, whatever names it has; the save is
+// reported, so the box tells the user.
+TEST(SettingsSave, AFullDiskLeavesTheFileAsItWas)
+{
+    struct Row
+    {
+        const char *name;
+        bool hardLinked;
+    };
+    const std::vector<Row> rows = {{"one name", false}, {"hard-linked", true}};
+    std::string before = "[zubrik]\r\nHeight=300\r\nWidth=656\r\nTop=234\r\nLeft=184\r\n"
+                         "StayOnTop=1\r\n";
+    const std::string tail = "\r\n[pikera]\r\nHeight=260\r\nWidth=417\r\nTop=254\r\nLeft=304\r\n";
+    while (before.size() + tail.size() < 4082)
+        before += "; a note the user keeps\r\n";
+    before.resize(4082 - tail.size() - 2);
+    before += "\r\n" + tail;
+    ASSERT_EQ(before.size(), 4082u);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        dir.Write(kSettingsFileName, before);
+        if (row.hardLinked)
+            std::filesystem::create_hard_link(dir.File(kSettingsFileName), dir.File("other.ini"));
+        SaveFixture w;
+        w.main.b = {3000, 656, 234, 184}; // one byte longer than the file's
+        bool saved = true;
+        {
+            ScopedFileSizeLimit full(before.size());
+            saved = SaveSettings(dir.Dir(), w.main, w.checker);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(dir.Read(kSettingsFileName), before);
+        if (row.hardLinked) {
+            EXPECT_EQ(dir.Read("other.ini"), before);
+        }
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir.Dir()))
+            ++entries;
+        EXPECT_EQ(entries, row.hardLinked ? 2u : 1u) << "no temporary file left";
+    }
+}
+
+// A settings file in an encoding the program does not read is left as it is, and the save
+// says it failed.
+TEST(SettingsSave, AWideEncodingIsLeftAsItIs)
+{
+    struct Row
+    {
+        const char *name;
+        std::string bytes;
+    };
+    const std::vector<Row> rows = {
+        {"UTF-16 LE", std::string("\xFF\xFE[\0z\0]\0\r\0\n\0", 12)},
+        {"UTF-16 BE", std::string("\xFE\xFF\0[\0z\0]\0\r\0\n", 12)},
+        {"UTF-32 LE", std::string("\xFF\xFE\0\0[\0\0\0", 8)},
+        {"UTF-32 BE", std::string("\0\0\xFE\xFF\0\0\0[", 8)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        dir.Write(kSettingsFileName, row.bytes);
+        SaveFixture w;
+        EXPECT_FALSE(SaveSettings(dir.Dir(), w.main, w.checker));
+        EXPECT_EQ(dir.Read(kSettingsFileName), row.bytes);
+    }
+}

@@ -1,6 +1,9 @@
 #include "import/cli.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <ostream>
 #include <system_error>
@@ -9,6 +12,7 @@
 #include "import/importer.h"
 #include "import/options.h"
 #include "import/output.h"
+#include "import/printable.h"
 #include "import/progressbar.h"
 #include "import/walk.h"
 
@@ -20,7 +24,7 @@ constexpr const char kName[] = "zubrik-import";
 
 void PrintWarning(std::ostream &err, const ImportWarning &w)
 {
-    err << kName << ": " << w.file;
+    err << kName << ": " << Printable(w.file);
     if (w.line > 0)
         err << ':' << w.line;
     err << ": " << w.message << '\n';
@@ -43,23 +47,47 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
 
     LibraryForAppend existing;
     bool outputExists = false;
+    OutputTarget target;
+    std::optional<FileId> outputId;
     if (o.output) {
-        std::error_code ec;
-        const fs::file_status st = fs::status(*o.output, ec);
-        if (fs::is_directory(st)) {
-            err << kName << ": " << *o.output << " is a folder\n";
+        const std::string name = Printable(*o.output);
+        std::string error;
+        if (!ResolveOutput(*o.output, target, error)) {
+            err << kName << ": " << error << '\n';
             return 2;
         }
-        outputExists = fs::exists(st);
+        outputExists = target.old.has_value();
+        if (outputExists && S_ISDIR(target.old->st_mode)) {
+            err << kName << ": " << name << " is a folder\n";
+            return 2;
+        }
+        // A FIFO or a device is not a library: writing would replace it with a file.
+        if (outputExists && !S_ISREG(target.old->st_mode)) {
+            err << kName << ": " << name << " is not a regular file; nothing was written\n";
+            return 2;
+        }
         if (outputExists && !o.force && !o.append) {
-            err << kName << ": " << *o.output
-                << " exists; --force replaces it, --append adds to it\n";
+            err << kName << ": " << name << " exists; --force replaces it, --append adds to it\n";
             return 2;
         }
+        if (outputExists)
+            outputId = FileId{target.old->st_dev, target.old->st_ino};
         if (outputExists && o.append) {
-            existing = ReadLibraryForAppend(*o.output);
+            // What the program would not read whole could not be written back whole.
+            bool library = false;
+            if (!ReadsAsLibrary(target.path, library, error)) {
+                err << kName << ": " << error << '\n';
+                return 2;
+            }
+            if (!library) {
+                err << kName << ": " << name
+                    << " is not a library Zubrik reads (UTF-16 or UTF-32, or NUL bytes); "
+                       "nothing was written\n";
+                return 2;
+            }
+            existing = ReadLibraryForAppend(target.path);
             if (existing.status != ReadStatus::Ok) {
-                err << kName << ": " << *o.output << " cannot be read\n";
+                err << kName << ": " << name << " cannot be read\n";
                 return 2;
             }
             // The AAs added go on at the next AA number after the existing separators;
@@ -67,7 +95,7 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
             const long firstNew = existing.separators + (existing.lastIsSeparator ? 0 : 1);
             const bool empty = existing.bytes.empty();
             if (!empty && firstNew > existing.count + 1) {
-                err << kName << ": " << *o.output
+                err << kName << ": " << name
                     << " has doubled separator lines; AAs added after them would lie beyond "
                        "the AAs Zubrik pages through. Nothing was written.\n";
                 return 2;
@@ -79,7 +107,7 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
 
     std::unique_ptr<Output> output;
     if (!o.dryRun) {
-        output = std::make_unique<Output>(*o.output);
+        output = std::make_unique<Output>(target);
         std::string error;
         if (!output->Open(error)) {
             err << kName << ": " << error << '\n';
@@ -103,7 +131,7 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
             PrintWarning(err, w);
         },
         o.titles, existingAAs && !existing.lastIsSeparator);
-    std::vector<InputFile> files = CollectInputs(o.inputs, importer);
+    std::vector<InputFile> files = CollectInputs(o.inputs, importer, outputId);
     std::uintmax_t total = 0;
     if (bar.On()) { // the sizes only serve the bar
         for (InputFile &f : files) {
@@ -139,6 +167,15 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
     } else if (c.aas == 0) {
         importer.ReportWarning({o.output.value_or("-"), 0, "no AA found in the inputs"});
     }
+    // Asked to replace or add to a library, a run that brings no AA, or not every AA it
+    // was given, keeps the library as it was.
+    const bool keepOld = (o.force || o.append) && (c.aas == 0 || c.unreadable != 0);
+    if (output && keepOld) {
+        err << kName << ": " << (c.aas == 0 ? "no AA" : "an input could not be read")
+            << "; nothing was written, " << Printable(*o.output)
+            << (outputExists ? " is as it was\n" : " was not made\n");
+        output.reset();
+    }
     if (output) {
         std::string error;
         if (!output->Commit(error)) {
@@ -148,5 +185,7 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
     }
     out << kName << ": " << c.files << " files, " << c.aas << " AAs, " << c.references
         << " references, " << c.warnings << " warnings" << (o.dryRun ? " (dry run)" : "") << '\n';
+    if (!o.dryRun && keepOld)
+        return 2;
     return c.unreadable != 0 ? 1 : 0;
 }

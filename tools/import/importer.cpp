@@ -1,6 +1,12 @@
 #include "import/importer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <exception>
 #include <new>
@@ -67,6 +73,29 @@ bool IsBlankLine(std::string_view line)
 
 namespace {
 
+// Why a file could not be read, in the system's words where it has some: the read is tried
+// again as far as its first byte to learn them.
+std::string WhyUnreadable(const std::string &path, ReadStatus status)
+{
+    struct stat st
+    {
+    };
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string("no such file") : std::string(std::strerror(errno));
+    if (status == ReadStatus::Missing)
+        return "no such file";
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::string("cannot be read: ") + std::strerror(errno);
+    char byte = 0;
+    const ssize_t n = read(fd, &byte, 1);
+    const int error = errno;
+    close(fd);
+    if (n < 0)
+        return std::string("cannot be read: ") + std::strerror(error);
+    return "cannot be read";
+}
+
 // The state of reading one file.
 class FileReader
 {
@@ -99,7 +128,7 @@ public:
         if (status != ReadStatus::Ok) {
             FileResult failed;
             failed.path = std::move(result_.path);
-            failed.why = status == ReadStatus::Missing ? "no such file" : "cannot be read";
+            failed.why = WhyUnreadable(failed.path, status);
             return failed;
         }
         splitter.Finish(onLine);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <cstring>
 #include <system_error>
 
 #include "aalib/aalibrary.h"
@@ -22,7 +23,15 @@ namespace {
 // Lists a folder's collection files, each folder's entries in natural order. Plain
 // directory reads with the entry types they carry: a folder of tens of thousands of files
 // is listed without a path object or a status call per entry.
-void Walk(const std::string &dir, std::vector<InputFile> &files, Importer &importer)
+constexpr const char kIsOutput[] = "the output; not read as an input";
+
+bool Same(const struct stat &st, const std::optional<FileId> &output)
+{
+    return output && st.st_dev == output->dev && st.st_ino == output->ino;
+}
+
+void Walk(const std::string &dir, std::vector<InputFile> &files, Importer &importer,
+          const std::optional<FileId> &output)
 {
     const auto unreadable = [&](int error) {
         importer.ReportUnreadable(dir, std::string("folder cannot be read: ") +
@@ -38,6 +47,7 @@ void Walk(const std::string &dir, std::vector<InputFile> &files, Importer &impor
     {
         std::string name;
         bool folder;
+        bool isOutput;
     };
     std::vector<Entry> entries;
     for (;;) {
@@ -58,8 +68,15 @@ void Walk(const std::string &dir, std::vector<InputFile> &files, Importer &impor
         // to a file is read as that file.
         if (type == DT_LNK && fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
             continue;
-        if (type == DT_DIR || IsCollectionFile(name))
-            entries.push_back({std::string(name), type == DT_DIR});
+        if (type != DT_DIR && !IsCollectionFile(name))
+            continue;
+        // The output may lie in a folder being read: the entry's own inode tells it apart
+        // without a status call for every file; a link is followed to its file.
+        bool isOutput = false;
+        if (output && type != DT_DIR && (type == DT_LNK || e->d_ino == output->ino)) {
+            isOutput = fstatat(dirfd(d), e->d_name, &st, 0) == 0 && Same(st, output);
+        }
+        entries.push_back({std::string(name), type == DT_DIR, isOutput});
     }
     const int error = errno;
     folder.reset(); // closed before the subfolders are opened: one open folder at a time
@@ -72,7 +89,9 @@ void Walk(const std::string &dir, std::vector<InputFile> &files, Importer &impor
     const std::string prefix = dir.ends_with('/') ? dir : dir + '/';
     for (const Entry &e : entries) {
         if (e.folder)
-            Walk(prefix + e.name, files, importer);
+            Walk(prefix + e.name, files, importer, output);
+        else if (e.isOutput)
+            importer.ReportWarning({prefix + e.name, 0, kIsOutput});
         else
             files.push_back({prefix + e.name, 0});
     }
@@ -80,18 +99,24 @@ void Walk(const std::string &dir, std::vector<InputFile> &files, Importer &impor
 
 } // namespace
 
-std::vector<InputFile> CollectInputs(const std::vector<std::string> &inputs, Importer &importer)
+std::vector<InputFile> CollectInputs(const std::vector<std::string> &inputs, Importer &importer,
+                                     std::optional<FileId> output)
 {
     std::vector<InputFile> files;
     for (const std::string &input : inputs) {
-        std::error_code ec;
-        const fs::file_status st = fs::status(input, ec);
-        if (fs::is_directory(st)) {
-            Walk(input, files, importer);
-        } else if (fs::exists(st)) {
-            files.push_back({input, 0});
+        struct stat st
+        {
+        };
+        if (stat(input.c_str(), &st) != 0) {
+            // A link loop or a folder that cannot be searched is not a missing file.
+            importer.ReportUnreadable(input, errno == ENOENT ? std::string("no such file or folder")
+                                                             : std::string(std::strerror(errno)));
+        } else if (S_ISDIR(st.st_mode)) {
+            Walk(input, files, importer, output);
+        } else if (Same(st, output)) {
+            importer.ReportWarning({input, 0, kIsOutput});
         } else {
-            importer.ReportUnreadable(input, "no such file or folder");
+            files.push_back({input, 0});
         }
     }
     return files;

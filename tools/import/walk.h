@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,16 @@ struct InputFile
     std::uintmax_t size = 0;
 };
 
+// A file as the system knows it, whatever name leads to it.
+struct FileId
+{
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
 // The files the inputs name, in order: a file as itself, a folder walked recursively for the
 // collection files, each folder's entries in natural order. What cannot be read is reported
-// to `importer`.
-std::vector<InputFile> CollectInputs(const std::vector<std::string> &inputs, Importer &importer);
+// to `importer`. `output`, the file being written, is never taken as an input: named or
+// met in a folder, it is skipped and said.
+std::vector<InputFile> CollectInputs(const std::vector<std::string> &inputs, Importer &importer,
+                                     std::optional<FileId> output = std::nullopt);
