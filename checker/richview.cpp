@@ -213,7 +213,9 @@ void RichView::ReplaceViewText(const AnsiString &text)
 
 void RichView::ReplaceViewText(const QString &wanted)
 {
-    if (AsDocumentText(wanted) == edit_->document()->toRawText())
+    // An empty view differs from any text but the empty one, without a copy of either.
+    if (edit_->document()->isEmpty() ? wanted.isEmpty()
+                                     : AsDocumentText(wanted) == edit_->document()->toRawText())
         return;
     edit_->setPlainText(wanted);
 }
@@ -361,11 +363,17 @@ void RichView::ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiStr
     cursor.endEditBlock();
     formatting_ = false;
 
+    // The style and the colour of a mark are set in one change (the colour moves no
+    // glyph), and a character the walk has marked before keeps its format untouched.
+    std::vector<unsigned char> done = marked;
     for (const int32_t offset : tail) {
         SetSelectionStart(offset);
         SetSelectionLength(1);
-        SetSelectionStyle(FontStyle::Bold);
-        SetSelectionColor(clRed);
+        const int p = positionOf(offset);
+        if (p < 0 || done[static_cast<size_t>(p)])
+            continue;
+        done[static_cast<size_t>(p)] = 1;
+        MergeFormat(bold);
     }
     document->setUndoRedoEnabled(undo);
 }
