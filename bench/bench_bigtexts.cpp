@@ -7,7 +7,10 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -164,14 +167,43 @@ void BM_Paste10MB(benchmark::State &state)
     }
 }
 
+// The resident memory in MB ("VmRSS:") or its peak since the last reset ("VmHWM:").
+double StatusMB(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    while (status >> name) {
+        double kb = 0;
+        if (name == key && status >> kb)
+            return kb / 1024.0;
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
+}
+
+// Starts the peak resident memory over from the memory resident now.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double JudgeMemoryMB = 0; // the largest peak over the memory just before a judge
+
 void BM_Judge10MB(benchmark::State &state)
 {
     BigText &s = *TheBigText;
     s.pair.judged->View().ReplaceViewText(s.text);
     QApplication::processEvents();
     for (auto _ : state) {
+        state.PauseTiming();
+        const double before = StatusMB("VmRSS:");
+        ResetPeakMemory();
+        state.ResumeTiming();
         s.pair.judged->Button3Click();
         QApplication::processEvents();
+        state.PauseTiming();
+        JudgeMemoryMB = std::max(JudgeMemoryMB, StatusMB("VmHWM:") - before);
+        state.ResumeTiming();
     }
 }
 
@@ -209,6 +241,9 @@ int main(int argc, char **argv)
     reporter.PrintRatio("words_100k", "BM_Words100k", "BM_Reference_Words1");
     reporter.PrintRatio("paste_10mb", "BM_Paste10MB", "BM_Reference_Put10MB");
     reporter.PrintRatio("judge_10mb", "BM_Judge10MB", "BM_Reference_Put10MB");
+    std::printf("memory judge_10mb %.1f MB: the peak resident memory during a judge less the "
+                "memory resident just before it\n",
+                JudgeMemoryMB);
     // Every window goes before the application object does.
     TheHugeAA.Release();
     TheBigText.Release();

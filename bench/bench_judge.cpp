@@ -50,7 +50,8 @@ struct Setup
 
 SharedSetup<Setup> TheSetup;
 
-// Lays the document out to its end, so that neither side leaves layout for later.
+// Asks the document's layout for its last block, on both sides alike. The checker's view
+// lays out only the lines it shows, so this lays out the last line and no more.
 void LayOutAll(TForm2 &form)
 {
     QTextDocument *document = form.RichEdit1->document();

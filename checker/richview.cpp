@@ -1,10 +1,15 @@
 #include "checker/richview.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <string_view>
 
+#include "platform/text/codepage.h"
 #include "platform/text/qtext.h"
 
 namespace {
@@ -37,7 +42,7 @@ QTextCharFormat ColourFormat(const QColor &colour)
     return format;
 }
 
-RichView::RichView(QTextEdit *edit) : QObject(edit), edit_(edit)
+RichView::RichView(QPlainTextEdit *edit) : QObject(edit), edit_(edit)
 {
     connect(edit_->document(), &QTextDocument::contentsChange, this, &RichView::OnContentsChange);
 }
@@ -99,12 +104,25 @@ void RichView::SetSelectionColor(const QColor &colour)
     MergeFormat(ColourFormat(colour));
 }
 
+void RichView::SetCursor(const QTextCursor &cursor)
+{
+    // The view scrolls its own way when its cursor is set; the operations scroll as
+    // SetSelectionLength says, so the bars are put back first.
+    QScrollBar *down = edit_->verticalScrollBar();
+    QScrollBar *across = edit_->horizontalScrollBar();
+    const int top = down->value();
+    const int left = across->value();
+    edit_->setTextCursor(cursor);
+    down->setValue(top);
+    across->setValue(left);
+}
+
 void RichView::SetSelectionStart(int offset)
 {
     selectionStart_ = std::max(offset, 0);
     QTextCursor cursor = edit_->textCursor();
     cursor.setPosition(PositionOfByte(selectionStart_));
-    edit_->setTextCursor(cursor);
+    SetCursor(cursor);
 }
 
 void RichView::SetSelectionLength(int count)
@@ -120,8 +138,67 @@ void RichView::SetSelectionLength(int count)
     QTextCursor cursor = edit_->textCursor();
     cursor.setPosition(start);
     cursor.setPosition(std::max(start, end), QTextCursor::KeepAnchor);
-    edit_->setTextCursor(cursor);
-    edit_->ensureCursorVisible();
+    SetCursor(cursor);
+    ScrollCaretIntoView();
+}
+
+QTextLayout *RichView::LaidOut(const QTextBlock &block) const
+{
+    // The plain-text layout lays a block out the first time its rectangle is asked for.
+    edit_->document()->documentLayout()->blockBoundingRect(block);
+    return block.layout();
+}
+
+int RichView::TopShowingAtTheBottom(QTextBlock block, int lineInBlock) const
+{
+    const qreal room = edit_->viewport()->height();
+    const qreal topMargin = edit_->document()->documentMargin();
+    qreal used = 0;
+    int top = block.firstLineNumber() + lineInBlock;
+    for (;;) {
+        const QTextLayout *layout = LaidOut(block);
+        for (int l = lineInBlock; l >= 0; --l) {
+            const qreal height = layout->lineAt(l).height();
+            const qreal margin = block.blockNumber() == 0 && l == 0 ? topMargin : 0;
+            if (used > 0 && used + height + margin > room)
+                return top;
+            used += height;
+            top = block.firstLineNumber() + l;
+        }
+        block = block.previous();
+        if (!block.isValid())
+            return top;
+        lineInBlock = std::max(LaidOut(block)->lineCount() - 1, 0);
+    }
+}
+
+RichView::Caret RichView::CaretAt(int position)
+{
+    const QTextBlock block = edit_->document()->findBlock(position);
+    Caret caret;
+    if (!block.isValid())
+        return caret;
+    const QTextLayout *layout = LaidOut(block);
+    const int inBlock = position - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return caret;
+    caret.line = block.firstLineNumber() + line.lineNumber();
+    caret.lowestTop = TopShowingAtTheBottom(block, line.lineNumber());
+    caret.x = static_cast<int>(line.cursorToX(inBlock));
+    return caret;
+}
+
+void RichView::ScrollCaretIntoView()
+{
+    const Caret caret = CaretAt(edit_->textCursor().position());
+    QScrollBar *down = edit_->verticalScrollBar();
+    QScrollBar *across = edit_->horizontalScrollBar();
+    const int width = edit_->viewport()->width();
+    // The caret is one pixel wide; a line wider than the view shows from its caret on.
+    down->setValue(std::clamp(down->value(), caret.lowestTop, caret.line));
+    across->setValue(
+        std::clamp(across->value(), std::max(caret.x + 1 - width, 0), std::max(caret.x, 0)));
 }
 
 void RichView::ClearViewText()
@@ -136,24 +213,128 @@ void RichView::ReplaceViewText(const AnsiString &text)
 
 void RichView::ReplaceViewText(const QString &wanted)
 {
-    if (AsDocumentText(wanted) == edit_->document()->toRawText())
+    // An empty view differs from any text but the empty one, without a copy of either.
+    if (edit_->document()->isEmpty() ? wanted.isEmpty()
+                                     : AsDocumentText(wanted) == edit_->document()->toRawText())
         return;
     edit_->setPlainText(wanted);
 }
+
+namespace {
+
+// The characters of a word as the walk forms them, from its first byte.
+std::vector<std::string_view> CharactersOf(std::string_view word)
+{
+    std::vector<std::string_view> chars;
+    for (size_t i = 0; i < word.size();) {
+        const size_t length =
+            IsLeadByte(static_cast<unsigned char>(word[i])) && i + 1 < word.size() ? 2 : 1;
+        chars.push_back(word.substr(i, length));
+        i += length;
+    }
+    return chars;
+}
+
+// The walk's steps go word by word and character by character: one (word, character)
+// pair after the other, each through the text. Which pairs a text character matches,
+// asked of the marks themselves and remembered.
+class Pairs
+{
+public:
+    explicit Pairs(const std::vector<AnsiString> &words)
+    {
+        for (const AnsiString &word : words)
+            for (const std::string_view c : CharactersOf(word))
+                pairs_.push_back({AnsiString(c)});
+    }
+    int Count() const { return static_cast<int>(pairs_.size()); }
+    bool Matches(const AnsiString &character, int pair)
+    {
+        std::vector<signed char> &known = known_[character];
+        if (known.empty())
+            known.assign(pairs_.size(), -1);
+        signed char &answer = known[static_cast<size_t>(pair)];
+        if (answer < 0)
+            answer =
+                FindCharacterMarks(character, pairs_[static_cast<size_t>(pair)]).empty() ? 0 : 1;
+        return answer == 1;
+    }
+    // The last pair at or before `pair` that `character` matches; -1 when none does.
+    int LastMatching(const AnsiString &character, int pair)
+    {
+        for (int p = pair; p >= 0; --p)
+            if (Matches(character, p))
+                return p;
+        return -1;
+    }
+
+private:
+    std::vector<std::vector<AnsiString>> pairs_;
+    std::map<AnsiString, std::vector<signed char>> known_;
+};
+
+// The character of `text` that starts at byte `offset`.
+AnsiString CharacterAt(const AnsiString &text, int32_t offset)
+{
+    const auto at = static_cast<size_t>(offset);
+    const size_t length =
+        IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+    return text.substr(at, length);
+}
+
+} // namespace
 
 void RichView::ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiString> &words)
 {
     SelectAllText();
     const ViewText &text = Current();
 
+    // The last marks of the walk are applied one by one as the walk applies them, each
+    // scrolled into view, so the view ends where the walk leaves it; the others at once.
+    const std::vector<int32_t> tail = marks.last ? TailToReplay(words) : std::vector<int32_t>();
+    // Which of the tail's characters the walk had marked before the tail began: the pairs
+    // before the tail's first, and the tail's first pair at lower offsets.
+    std::vector<int32_t> markedLater;
+    if (!tail.empty()) {
+        Pairs pairs(words);
+        std::vector<int> pairOf(tail.size());
+        int pair = pairs.Count() - 1;
+        int32_t after = std::numeric_limits<int32_t>::max();
+        for (size_t i = tail.size(); i-- > 0;) {
+            const AnsiString c = CharacterAt(text.bytes, tail[i]);
+            int p = pairs.LastMatching(c, pair);
+            if (p == pair && tail[i] >= after)
+                p = pairs.LastMatching(c, pair - 1);
+            pairOf[i] = p;
+            pair = std::max(p, 0);
+            after = tail[i];
+        }
+        const int firstPair = pairOf.front();
+        const int32_t firstOffset = tail.front();
+        for (const int32_t offset : tail) {
+            const AnsiString c = CharacterAt(text.bytes, offset);
+            const bool before =
+                (firstPair > 0 && pairs.LastMatching(c, firstPair - 1) >= 0) ||
+                (firstPair >= 0 && offset < firstOffset && pairs.Matches(c, firstPair));
+            if (!before)
+                markedLater.push_back(offset);
+        }
+    }
+
     // A mark applied twice looks as applied once, so only the marked positions matter,
     // and consecutive ones take one format change.
     std::vector<unsigned char> marked(static_cast<size_t>(std::max(EndPosition(), 0)), 0);
-    for (const int32_t offset : marks.offsets) {
+    const auto positionOf = [&text](int32_t offset) -> int {
         if (offset < 0 || static_cast<size_t>(offset) >= text.positions.size())
-            continue;
-        marked[static_cast<size_t>(text.positions[static_cast<size_t>(offset)])] = 1;
-    }
+            return -1;
+        return text.positions[static_cast<size_t>(offset)];
+    };
+    for (const int32_t offset : marks.offsets)
+        if (const int p = positionOf(offset); p >= 0)
+            marked[static_cast<size_t>(p)] = 1;
+    for (const int32_t offset : markedLater)
+        if (const int p = positionOf(offset); p >= 0)
+            marked[static_cast<size_t>(p)] = 0;
 
     QTextDocument *document = edit_->document();
     const bool undo = document->isUndoRedoEnabled();
@@ -181,45 +362,52 @@ void RichView::ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiStr
     }
     cursor.endEditBlock();
     formatting_ = false;
-    document->setUndoRedoEnabled(undo);
 
-    if (!marks.last)
-        return;
-    ScrollAsTheWalkDoes(words);
+    // The style and the colour of a mark are set in one change (the colour moves no
+    // glyph), and a character the walk has marked before keeps its format untouched.
+    std::vector<unsigned char> done = marked;
+    for (const int32_t offset : tail) {
+        SetSelectionStart(offset);
+        SetSelectionLength(1);
+        const int p = positionOf(offset);
+        if (p < 0 || done[static_cast<size_t>(p)])
+            continue;
+        done[static_cast<size_t>(p)] = 1;
+        MergeFormat(bold);
+    }
+    document->setUndoRedoEnabled(undo);
 }
 
 namespace {
 
-// The scroll positions along one axis that a run of "scroll until the caret shows" steps
-// can still end in, read from the last step backwards: each step clamps the position into
-// an interval, so the run clamps into the overlap of theirs, until two do not overlap and
-// the run ends in one position whatever came before it.
+// A scroll bar's moves while the walk scrolls each mark's caret into view: each move clamps
+// the bar's value into an interval, and clamps composed are a clamp again. Read from the
+// last mark backwards, the composition so far is a clamp into [lo, hi]; a move into an
+// interval wholly apart from that takes every value to one end of it, whatever came before.
 class ClampRun
 {
 public:
-    // A step that clamps into [lo, hi], taken before every step seen so far.
+    explicit ClampRun(int margin) : margin_(margin) {}
+    // A move that clamps into [lo, hi], made before every move seen so far.
     void Before(int lo, int hi)
     {
         same_ = (seen_ && lo == lastLo_ && hi == lastHi_) ? same_ + 1 : 0;
         lastLo_ = lo;
         lastHi_ = hi;
-        if (lo > hi) {
-            undecidable_ = true; // a caret larger than the view: no interval to go by
-            return;
-        }
         if (!seen_) {
             lo_ = lo;
             hi_ = hi;
             seen_ = true;
-        } else if (hi < lo_ || lo > hi_) {
-            settled_ = true;
-        } else {
-            lo_ = std::max(lo_, lo);
-            hi_ = std::min(hi_, hi);
+            return;
         }
+        if (hi + margin_ < lo_ || lo - margin_ > hi_)
+            settled_ = true;
+        const int composedLo = std::clamp(lo, lo_, hi_);
+        hi_ = std::clamp(hi, lo_, hi_);
+        lo_ = composedLo;
     }
-    bool Settled() const { return settled_ && !undecidable_; }
-    // The last steps all clamped into one interval (marks along one line, for the axis
+    bool Settled() const { return settled_; }
+    // The last moves all clamped into one interval (marks along one line, for the axis
     // across it): more of them change nothing, from wherever the view stands.
     bool Steady() const { return same_ >= kSteadySteps; }
 
@@ -230,51 +418,52 @@ private:
     int same_ = 0;
     int lo_ = 0;
     int hi_ = 0;
+    int margin_;
     bool seen_ = false;
     bool settled_ = false;
-    bool undecidable_ = false;
 };
 
 } // namespace
 
-void RichView::ScrollAsTheWalkDoes(const std::vector<AnsiString> &words)
+std::vector<int32_t> RichView::TailToReplay(const std::vector<AnsiString> &words)
 {
     // Every mark of the walk moves the caret and scrolls it into view, so where the view
-    // ends depends on the marks before the last one too. Read backwards, the walk stops
-    // mattering at the first mark after which the view ends in the same place whatever it
-    // showed before; the marks from there on are applied as the walk applies them. The
-    // intervals are widened by a margin, so a mark is never left out that could count.
-    // An axis along which the last marks all clamp into one interval (one long line holding
-    // them, say) is taken as decided too, and the marks read back are bounded: past that,
-    // applying the last ones from where the view stands ends where the whole walk does
-    // unless marks further back clamp that axis into other, overlapping intervals.
+    // ends depends on the marks before the last one too. Each scroll clamps each bar's
+    // value, so the marks are read backwards, composing their clamps, until the
+    // composition takes every value to one place. The carets are read here with every mark
+    // already bold, where the walk had the later ones regular still, so an interval only
+    // counts as apart from the others by a margin wider than that difference. The marks
+    // read back are bounded, and an axis along which the last marks all clamp into one
+    // interval (one long line holding them, say) is taken as decided too.
     constexpr size_t kMostMarksReadBack = 4096;
-    constexpr int kMargin = 16;
-    constexpr int kCaretMargin = 5; // the text control's own widening of the caret
-    const QSize view = edit_->viewport()->size();
-    const QPoint scrolled(edit_->horizontalScrollBar()->value(),
-                          edit_->verticalScrollBar()->value());
-    ClampRun across;
-    ClampRun down;
-    std::vector<int32_t> tail; // the marks that decide, from the last one back
-    QTextCursor probe(edit_->document());
+    constexpr int kMargin = 64;
+    const int width = edit_->viewport()->width();
+    const int downMost = edit_->verticalScrollBar()->maximum();
+    ClampRun acrossRun(kMargin);
+    ClampRun downRun(2);
+    std::vector<int32_t> tail; // from the last mark back
+    int lastLine = -1;
+    Caret caret;
     WalkMarksBackward(Current().bytes, words, [&](int32_t offset) {
         tail.push_back(offset);
         const int start = PositionOfByte(offset);
         const int end =
             static_cast<size_t>(offset) < Current().positions.size() ? start + 1 : EndPosition();
-        probe.setPosition(end);
-        const QRect caret = edit_->cursorRect(probe).translated(scrolled);
-        const int left = caret.left() - kCaretMargin;
-        const int right = caret.right() + 1 + kCaretMargin;
-        across.Before(right - view.width() - kMargin, left + kMargin);
-        down.Before(caret.bottom() + 1 - view.height() - kMargin, caret.top() + kMargin);
+        const QTextBlock block = edit_->document()->findBlock(end);
+        // Marks along one line share its vertical interval.
+        if (block.blockNumber() != lastLine || LaidOut(block)->lineCount() != 1) {
+            caret = CaretAt(end);
+            lastLine = block.blockNumber();
+        } else {
+            const QTextLine line = block.layout()->lineAt(0);
+            caret.x = static_cast<int>(line.cursorToX(end - block.position()));
+        }
+        acrossRun.Before(std::max(caret.x + 1 - width, 0), std::max(caret.x, 0));
+        downRun.Before(std::min(caret.lowestTop, downMost), std::min(caret.line, downMost));
         const bool decided =
-            (across.Settled() || across.Steady()) && (down.Settled() || down.Steady());
+            (acrossRun.Settled() || acrossRun.Steady()) && (downRun.Settled() || downRun.Steady());
         return !decided && tail.size() < kMostMarksReadBack;
     });
-    for (auto mark = tail.rbegin(); mark != tail.rend(); ++mark) {
-        SetSelectionStart(*mark);
-        SetSelectionLength(1);
-    }
+    std::reverse(tail.begin(), tail.end());
+    return tail;
 }

@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QFlags>
 #include <QObject>
-#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <vector>
 
 #include "checker/marks.h"
@@ -24,7 +25,7 @@ inline const QColor clRed(255, 0, 0);
 class RichView : public QObject
 {
 public:
-    explicit RichView(QTextEdit *edit);
+    explicit RichView(QPlainTextEdit *edit);
 
     // The whole text as code page 932 bytes, every line break as CR LF.
     const AnsiString &ReadViewText();
@@ -34,7 +35,8 @@ public:
     // An empty selection before the character that holds byte `offset`.
     void SetSelectionStart(int offset);
     // Extends the selection over the characters holding the next `count` bytes, then
-    // scrolls the caret into view.
+    // scrolls the caret into view: each scroll bar moves the least that shows the caret,
+    // the vertical one in lines, the horizontal one in pixels.
     void SetSelectionLength(int count);
     void ClearViewText();
     // Replaces the text only when it differs from what the view holds.
@@ -51,14 +53,28 @@ public:
     void ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiString> &words);
 
 private:
+    // Where the caret at a view position stands, and the scroll positions that show it.
+    struct Caret
+    {
+        int line = 0;      // the vertical bar's value with the caret's line on top
+        int lowestTop = 0; // the vertical bar's value with the caret's line at the bottom
+        int x = 0;         // the caret's left edge in the text, in pixels
+    };
+    Caret CaretAt(int position);
+    QTextLayout *LaidOut(const QTextBlock &block) const;
+    int TopShowingAtTheBottom(QTextBlock block, int lineInBlock) const;
+    void ScrollCaretIntoView();
+    void SetCursor(const QTextCursor &cursor);
     const ViewText &Current();
     int PositionOfByte(int offset);
     int EndPosition() const;
     void MergeFormat(const QTextCharFormat &format);
-    void ScrollAsTheWalkDoes(const std::vector<AnsiString> &words);
+    // The last marks of the walk, in its order, from the first one that decides where the
+    // view ends.
+    std::vector<int32_t> TailToReplay(const std::vector<AnsiString> &words);
     void OnContentsChange();
 
-    QTextEdit *edit_;
+    QPlainTextEdit *edit_;
     ViewText text_;
     bool stale_ = true;       // the text changed since text_ was built
     bool formatting_ = false; // our own format changes leave the text as it is

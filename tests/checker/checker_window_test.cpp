@@ -977,3 +977,145 @@ TEST(CheckerView, UnshapedTextPaintsAsShapedText)
         EXPECT_GT(inked, 5000) << "the corpus was drawn";
     }
 }
+
+namespace {
+
+// Applies the judge to `literal` as the four operations per mark of the walk, one by one.
+void JudgeMarkByMark(Checker &literal)
+{
+    RichView &view = literal.form->View();
+    const AnsiString bytes = view.ReadViewText();
+    view.SelectAllText();
+    view.SetSelectionStyle({});
+    view.SetSelectionColor(clBlack);
+    for (const CharacterMark &mark : literal::Marks(bytes, literal.form->TickedWords())) {
+        view.SetSelectionStart(mark.Offset);
+        view.SetSelectionLength(mark.Length);
+        view.SetSelectionStyle(FontStyle::Bold);
+        view.SetSelectionColor(clRed);
+    }
+}
+
+} // namespace
+
+// What the judge shows, pixel for pixel, is what the marks applied one by one show: the
+// same glyphs in the same places, scrolled to the same line and column.
+TEST(CheckerJudge, PaintsAsTheMarksAppliedOneByOne)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        std::vector<int> ticks;
+        bool focused; // the view has the focus, so the selected last mark shows highlighted
+        bool marked;
+    };
+    QString longLines;
+    for (int i = 0; i < 120; ++i)
+        longLines += Utf8("abc ぴけら ") + QString(i % 50, QChar('x')) + Utf8("ら ABC\r\n");
+    QString manyLines;
+    for (int i = 0; i < 400; ++i)
+        manyLines += Utf8("名無しさん けらけら\r\n");
+    manyLines += Utf8("最後にぴ");
+    const std::vector<Case> cases = {
+        {"short text",
+         Utf8("ぴけらチェッカーで\r\nabc ABC xyz\r\n名無しさん😀ら"),
+         {0, 1},
+         false,
+         true},
+        {"long lines scroll across", longLines, {0, 1}, false, true},
+        {"many lines scroll down", manyLines, {0}, false, true},
+        {"selection shown with the focus", manyLines, {0}, true, true},
+        {"no mark: all selected", Utf8("xyz\r\nxyz"), {0}, true, false},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        Checker fast("abc\r\n");
+        Checker literal("abc\r\n");
+        std::vector<QImage> shots;
+        for (Checker *c : {&fast, &literal}) {
+            c->form->show();
+            c->form->resize(409, 233);
+            c->Tick(row.ticks);
+            c->Paste(row.text);
+        }
+        QTest::mouseClick(fast.form->Button3, Qt::LeftButton);
+        JudgeMarkByMark(literal);
+        for (Checker *c : {&fast, &literal}) {
+            if (row.focused) {
+                QApplication::setActiveWindow(c->form.get());
+                c->form->RichEdit1->setFocus();
+            } else {
+                c->form->Button3->setFocus();
+            }
+            shots.push_back(c->form->RichEdit1->grab().toImage());
+        }
+        ASSERT_EQ(shots[0].size(), shots[1].size());
+        int differing = 0;
+        int red = 0;
+        for (int y = 0; y < shots[0].height(); ++y)
+            for (int x = 0; x < shots[0].width(); ++x) {
+                differing += shots[0].pixel(x, y) != shots[1].pixel(x, y) ? 1 : 0;
+                const QColor px = shots[0].pixelColor(x, y);
+                red += px.red() > 200 && px.green() < 60 && px.blue() < 60 ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(red > 0, row.marked) << "marks are drawn where there are some";
+    }
+}
+
+// Big texts of the shapes that cost a view most: one line of 10 MB, and 1,000,000 short
+// lines. Paste, judge and clear each work, the last mark selected and shown.
+TEST(CheckerBigTexts, PasteJudgeAndClear)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QString lastMarked; // the character marked last; empty for none
+        // The text layout's coordinates end at 2^25 pixels, short of a 10 MB line's end.
+        bool caretReachable;
+    };
+    const QString oneLine = QString(10 << 20, QChar('x')) + Utf8("ぴ");
+    QString shortLines;
+    shortLines.reserve(3'000'000);
+    for (int i = 0; i < 1'000'000; ++i)
+        shortLines += i % 250'000 == 7 ? Utf8("ら\n") : QStringLiteral("ab\n");
+    const std::vector<Case> cases = {
+        {"empty text", QString(), QString(), true},
+        {"one line of 10 MB", oneLine, Utf8("ぴ"), false},
+        {"1,000,000 short lines", shortLines, Utf8("ら"), true},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        Checker c;
+        c.form->show();
+        c.form->resize(409, 233);
+        c.Tick({0});
+        c.Paste(row.text);
+        EXPECT_EQ(c.form->RichEdit1->document()->characterCount() - 1, row.text.size());
+        QTest::mouseClick(c.form->Button3, Qt::LeftButton);
+        EXPECT_TRUE(c.notices.notices.empty());
+        const int lastMark = row.lastMarked.isEmpty() ? -1 : row.text.lastIndexOf(row.lastMarked);
+        if (lastMark < 0) {
+            EXPECT_EQ(Selection(c), std::make_pair(0, c.Length()));
+        } else {
+            EXPECT_EQ(Selection(c), std::make_pair(lastMark, lastMark + 1));
+            EXPECT_TRUE(IsMarked(FormatAt(c.Document(), lastMark)));
+            EXPECT_TRUE(IsRegularBlack(FormatAt(c.Document(), lastMark - 1)));
+            const QRect caret = c.form->RichEdit1->cursorRect();
+            if (row.caretReachable) {
+                EXPECT_TRUE(c.form->RichEdit1->viewport()->rect().contains(caret.center()))
+                    << "the last mark is scrolled into view";
+                EXPECT_GT(c.form->RichEdit1->verticalScrollBar()->value(), 0);
+            }
+        }
+        QTest::mouseClick(c.form->Button1, Qt::LeftButton);
+        EXPECT_EQ(c.Length(), 0);
+        EXPECT_TRUE(c.form->View().ReadViewText().empty());
+        c.Paste(row.text);
+        EXPECT_EQ(c.Length(), row.text.size());
+        EXPECT_FALSE(lastMark >= 0 && IsMarked(FormatAt(c.Document(), lastMark)))
+            << "a paste resets the marks";
+    }
+}
