@@ -74,6 +74,11 @@ public:
     void ShowAA(int index, const AAReading &reading);
     // Ctrl+L, F3 and the AA view's menu entry: asks for the AA list (ListRequested).
     void OpenList();
+    // F5: takes the AA count again (FAACount). With a library of AAs where there was none
+    // it sets the view up; without one it shows the not-found text and hides the fields,
+    // keeping their numbers; otherwise it shows AA min(FCurrentAA, count) with the numbers
+    // put back. Tells the others the new count (AACountTaken) and the AA on display.
+    void ReloadLibrary();
     // Writes the settings: the nine keys, then the list's section when the list exists; a
     // failure shows the one message box. Runs once, at the latest when the window goes.
     void FormDestroy();
@@ -97,7 +102,8 @@ signals:
     void ListRequested(bool stayOnTop);
     // AA `index` is the one on display now (a page turn, the start, a choice in the list).
     void AAShown(int index);
-    // The AA count was taken, when the window was first shown: FAACount, the last AA paged to.
+    // The AA count was taken, when the window was first shown or by F5: FAACount, the last AA
+    // paged to.
     void AACountTaken(int lastAA);
     // The window was closed: the other windows are hidden and the program ends.
     void Closed();
@@ -181,6 +187,9 @@ private:
     void ApplyStayOnTop();
     void ShowPosition();
     void Page(int index);
+    // Says once (until F5) that the library changed on disk since it was last read.
+    void NoteLibraryChange(const AAReading &reading);
+    void HideAnchorEdits();
     // Page, then tells the others which AA is on display.
     void TurnTo(int index);
 
@@ -197,8 +206,10 @@ private:
     const SettingsWindow *FCheckerBounds = nullptr;
     const SettingsWindow *FListBounds = nullptr;
     bool FShown = false;
-    bool FDestroyed = false;                                        // FormDestroy has run
-    bool FFieldsCreated = false;                                    // CreateAnchorEdits has run
+    bool FChangeTold = false;    // the change of the library was told since the count was taken
+    bool FChangePending = false; // a change was read but not told yet
+    bool FDestroyed = false;     // FormDestroy has run
+    bool FFieldsCreated = false; // CreateAnchorEdits has run
     std::array<TLabeledEdit *, kMaxAnchorFields + 1> FBuiltEdits{}; // 1 to FBuiltCount
     int FBuiltCount = 0;
 };
