@@ -88,9 +88,8 @@ FileWatch::FileWatch(const AnsiString &path)
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0)
         return;
-    fileWatch_ = inotify_add_watch(fd_, path.c_str(),
-                                   IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF |
-                                       IN_DELETE_SELF);
+    fileWatch_ = inotify_add_watch(
+        fd_, path.c_str(), IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF);
     folderWatch_ = inotify_add_watch(fd_, FolderOf(path).c_str(),
                                      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                          IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR);

@@ -210,7 +210,7 @@ TEST(IndexedReader, EveryChangeIsSeenByTheNextRead)
         ExpectSameReading(now, whole.Read(1));
         EXPECT_EQ(indexed.LastReadFromIndex(), c.fromIndex);
         EXPECT_EQ(now.changed, !c.fromIndex && c.name != std::string("the notification queue "
-                                                                       "overflowed"));
+                                                                     "overflowed"));
         chmod(path.c_str(), 0644);
         // And back again: what the file holds then is what is read.
         if (std::filesystem::is_directory(path))
