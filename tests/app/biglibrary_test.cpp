@@ -32,7 +32,10 @@ bool WriteBigLibrary(const std::string &path)
         block += line + "\r\n";
     for (unsigned long long written = 0; written < kFillerBytes && out; written += block.size())
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    out << SEP << "\r\n" << "past four GiB>>\r\n" << SEP << "\r\n" << "last\r\n";
+    out << SEP << "\r\n"
+        << "past four GiB>>\r\n"
+        << SEP << "\r\n"
+        << "last\r\n";
     return static_cast<bool>(out);
 }
 
@@ -51,8 +54,7 @@ TEST(BigLibrary, PastFourGiBInTheMainWindowAndTheList)
     };
     if (statvfs(dir.Dir().c_str(), &fs) != 0 ||
         static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kFillerBytes + (2ULL << 30))
-        GTEST_SKIP() << "not enough free disk for a library of more than 4 GiB in "
-                     << dir.Dir();
+        GTEST_SKIP() << "not enough free disk for a library of more than 4 GiB in " << dir.Dir();
     if (!WriteBigLibrary(dir.File("zubrik.txt")))
         GTEST_SKIP() << "the library of more than 4 GiB could not be written in " << dir.Dir();
     ASSERT_GT(std::filesystem::file_size(dir.File("zubrik.txt")), 4ULL << 30);
