@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontInfo>
 #include <QMenu>
 #include <QShortcut>
@@ -206,6 +207,7 @@ void TForm1::showEvent(QShowEvent *event)
         FShown = true;
         FormShow();
         GiveAddedNotices();
+        WatchLibrary();
         emit AACountTaken(FAACount);
         emit AAShown(FCurrentAA);
     }
@@ -337,6 +339,36 @@ void TForm1::NoteLibraryChange(const AAReading &reading)
     ShowFixedNotice(texts::kLibraryChanged);
 }
 
+void TForm1::WatchLibrary()
+{
+    FWatchedIdentity = IdentityOf(FLibrary.Path());
+    if (FWatcher == nullptr) {
+        FWatcher = new QFileSystemWatcher(this);
+        connect(FWatcher, &QFileSystemWatcher::fileChanged, this, &TForm1::LibraryTouched);
+        connect(FWatcher, &QFileSystemWatcher::directoryChanged, this, &TForm1::LibraryTouched);
+        const QString path = QFile::decodeName(QByteArray::fromStdString(FLibrary.Path()));
+        const int slash = static_cast<int>(path.lastIndexOf('/'));
+        FWatcher->addPath(slash > 0 ? path.left(slash) : QStringLiteral("."));
+    }
+    if (FWatchedIdentity.present && FWatcher->files().isEmpty())
+        FWatcher->addPath(QFile::decodeName(QByteArray::fromStdString(FLibrary.Path())));
+}
+
+// Something happened to the library or in its folder: told once when the library is not
+// the one the count was taken from.
+void TForm1::LibraryTouched()
+{
+    const FileIdentity now = IdentityOf(FLibrary.Path());
+    if (now.present && FWatcher->files().isEmpty())
+        FWatcher->addPath(QFile::decodeName(
+            QByteArray::fromStdString(FLibrary.Path()))); // a file replaced is watched anew
+    if (now == FWatchedIdentity || FChangeTold)
+        return;
+    FChangeTold = true;
+    FChangePending = false;
+    ShowFixedNotice(texts::kLibraryChanged);
+}
+
 void TForm1::ReloadLibrary()
 {
     if (!FShown)
@@ -377,6 +409,7 @@ void TForm1::ReloadLibrary()
             }
         }
     });
+    WatchLibrary();
     emit AACountTaken(FAACount);
     emit AAShown(FCurrentAA);
 }

@@ -19,6 +19,7 @@
 // FormCreate: reads section "zubrik"; FormShow: counts the AAs and shows AA 0
 // FormDestroy: writes the settings, once, when the window is destroyed
 
+#include <QFileSystemWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -34,6 +35,7 @@
 #include "mainwindow/aaview.h"
 #include "platform/controls/labelededit.h"
 #include "platform/notices/notifier.h"
+#include "platform/files/filewatch.h"
 #include "platform/desktop/outerboundswindow.h"
 #include "platform/controls/releasecheckbox.h"
 #include "platform/controls/statusbar.h"
@@ -190,6 +192,10 @@ private:
     // Says once (until F5) that the library changed on disk since it was last read.
     void NoteLibraryChange(const AAReading &reading);
     void HideAnchorEdits();
+    // Watches the library and its folder from when the count is taken, to tell a change
+    // at once, not only at the next action.
+    void WatchLibrary();
+    void LibraryTouched();
     // Page, then tells the others which AA is on display.
     void TurnTo(int index);
 
@@ -208,8 +214,10 @@ private:
     bool FShown = false;
     bool FChangeTold = false;    // the change of the library was told since the count was taken
     bool FChangePending = false; // a change was read but not told yet
-    bool FDestroyed = false;     // FormDestroy has run
-    bool FFieldsCreated = false; // CreateAnchorEdits has run
+    QFileSystemWatcher *FWatcher = nullptr;
+    FileIdentity FWatchedIdentity; // the library as it was when the count was taken
+    bool FDestroyed = false;       // FormDestroy has run
+    bool FFieldsCreated = false;   // CreateAnchorEdits has run
     std::array<TLabeledEdit *, kMaxAnchorFields + 1> FBuiltEdits{}; // 1 to FBuiltCount
     int FBuiltCount = 0;
 };

@@ -133,6 +133,38 @@ TEST(LibraryChange, AChangeIsToldOnceAndTheCountStays)
     EXPECT_TRUE(Notice(*form).isEmpty()) << "once until F5";
 }
 
+TEST(LibraryChange, AChangeOnDiskIsToldWithoutAnAction)
+{
+    const std::vector<GoneCase> cases = {
+        {"rewritten",
+         [](const TempDir &d) {
+             d.Write("zubrik.txt", CrLf({"new", SEP, "x"}));
+         },
+         nullptr},
+        {"replaced by a rename",
+         [](const TempDir &d) {
+             d.Write("new.txt", CrLf({"renamed", SEP, "x"}));
+             std::filesystem::rename(d.File("new.txt"), d.File("zubrik.txt"));
+         },
+         nullptr},
+        {"removed", [](const TempDir &d) { std::filesystem::remove(d.File("zubrik.txt")); },
+         nullptr},
+    };
+    for (const GoneCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("zubrik.txt", ThreeAnchored());
+        auto form = std::make_unique<TForm1>(dir.Dir());
+        form->show();
+        ASSERT_TRUE(Notice(*form).isEmpty());
+        c.away(dir);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return Notice(*form) == Utf8(texts::kLibraryChanged); }, 5000));
+        EXPECT_EQ(form->FAACount, 3) << "nothing else changes without F5";
+        EXPECT_EQ(ViewLines(*form), (Lines{"a>>", ">>b"}));
+    }
+}
+
 struct ReloadCase
 {
     const char *name;
