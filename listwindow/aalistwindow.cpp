@@ -99,7 +99,7 @@ void AAListWindow::ApplySavedBounds()
 
 void AAListWindow::RefreshIfChanged()
 {
-    const FileStamp now = StampOf(FPath);
+    const FileIdentity now = IdentityOf(FPath);
     if (FLoaded && now == FStamp)
         return;
     FLoaded = true;
