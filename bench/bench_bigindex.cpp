@@ -38,7 +38,8 @@ struct Library
 Library MakeLibrary()
 {
     Library lib;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zubrik-bench-2gb-XXXXXX").string();
+    std::string tmpl =
+        (std::filesystem::temp_directory_path() / "zubrik-bench-2gb-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr)
         std::abort();
     lib.dir = tmpl + "/";
@@ -53,9 +54,10 @@ Library MakeLibrary()
     std::string block;
     long long blockAAs = 0;
     while (block.size() < 50u * 1024 * 1024) {
-        const int lines = 6 + static_cast<int>(rng() % 8);
+        // About 2 KB an AA, so that 2 GB hold about a million of them.
+        const int lines = 10 + static_cast<int>(rng() % 20);
         for (int i = 0; i < lines; ++i) {
-            const std::size_t width = block.size() + 20 + rng() % 60;
+            const std::size_t width = block.size() + 20 + rng() % 110;
             while (block.size() < width)
                 block += pieces[rng() % pieces.size()];
             block += "\r\n";
