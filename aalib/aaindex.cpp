@@ -106,8 +106,15 @@ void AAIndex::Clear()
 ReadStatus AAIndex::Load(const AnsiString &path)
 {
     Clear(); // what was held goes first, so a reload never holds the library twice
+    tooBig_ = false;
     try {
         const FileStamp stamp = StampOf(path);
+        // Offsets are 32-bit: a file past that is refused before a byte of it is read. (A
+        // UTF-8 file only shrinks when converted, so its size says enough.)
+        if (stamp.size > static_cast<long long>(UINT32_MAX)) {
+            tooBig_ = true;
+            return ReadStatus::Failed;
+        }
         if (stamp.size > 0)
             bytes_.Reserve(static_cast<std::size_t>(stamp.size));
         // The same reading as the main window's: a UTF-8 library arrives as code page 932,

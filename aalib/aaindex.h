@@ -22,6 +22,9 @@ public:
     // leave the index empty; a text of 4 GiB or more is Failed.
     ReadStatus Load(const AnsiString &path);
     void Clear();
+    // The last Load refused the file before reading it: its text could not be held (4 GiB
+    // or more).
+    bool RefusedAsTooBig() const { return tooBig_; }
 
     // AAs in the file: one more than its separator lines, none for an empty file. (The
     // main window's FAACount is the last AA it pages to, a number of its own.)
@@ -59,6 +62,7 @@ private:
     int AAAt(std::size_t offset) const;
 
     LargeBuffer bytes_; // up to the first NUL
+    bool tooBig_ = false;
     std::vector<Entry, LargePageAllocator<Entry>> aas_;
 };
 

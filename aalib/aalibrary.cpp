@@ -52,7 +52,7 @@ ReadStatus ReadFileLines(const AnsiString &path, LineList &lines)
 
 AALibrary::AALibrary(AnsiString dir, Notifier &notifier)
     : AALibrary(dir + kDefinitionFileName,
-                std::make_unique<DefinitionFileReader>(dir + kDefinitionFileName), notifier)
+                std::make_unique<IndexedLibraryReader>(dir + kDefinitionFileName), notifier)
 {
 }
 

@@ -45,6 +45,8 @@ public:
     void RecordSeparators() { recording_ = true; }
     // After Finish, when recording: the separators in order.
     const std::vector<SeparatorSpan> &Separators() const { return spans_; }
+    // The same, moved out.
+    std::vector<SeparatorSpan> TakeSeparators() { return std::move(spans_); }
     // After Finish: the wanted AA's bytes, its line breaks included (moved out); split by the
     // line rules they give its lines.
     AnsiString TakeText();

@@ -99,7 +99,7 @@ void AAListWindow::ApplySavedBounds()
 
 void AAListWindow::RefreshIfChanged()
 {
-    const FileStamp now = StampOf(FPath);
+    const FileIdentity now = IdentityOf(FPath);
     if (FLoaded && now == FStamp)
         return;
     FLoaded = true;
@@ -113,7 +113,7 @@ void AAListWindow::ApplyFilter()
 {
     const int keep = ChosenAA();
     std::vector<int> rows;
-    if (FLastAA > 0) {
+    if (FLastAA > 0 && FReadStatus == ReadStatus::Ok) { // never rows without their text
         const QString text = FilterEdit->text();
         const AnsiString bytes = ToAnsi(text);
         // A character the code page cannot hold is in no AA.
@@ -133,7 +133,8 @@ void AAListWindow::ShowStatus()
     } else if (FLastAA == 0) {
         StatusLabel->setText(Utf8(listtexts::kNoAA));
     } else if (FReadStatus != ReadStatus::Ok) {
-        StatusLabel->setText(Utf8(listtexts::kReadFailed));
+        StatusLabel->setText(
+            Utf8(FIndex.RefusedAsTooBig() ? listtexts::kTooBig : listtexts::kReadFailed));
     } else {
         const int aasInRange = FLastAA + 1;
         StatusLabel->setText(Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(aasInRange));
@@ -203,7 +204,14 @@ void AAListWindow::SetStayOnTop(bool on)
 
 void AAListWindow::SetAARange(int lastAA)
 {
+    if (lastAA == FLastAA)
+        return;
     FLastAA = lastAA;
+    // Taken again while the list was filled (F5): the list follows at once.
+    if (FLoaded) {
+        RefreshIfChanged();
+        ApplyFilter();
+    }
 }
 
 void AAListWindow::SetCurrentAA(int index)

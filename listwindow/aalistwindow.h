@@ -10,6 +10,7 @@
 #include "listwindow/aalistmodel.h"
 #include "platform/text/ansistring.h"
 #include "platform/files/filebytes.h"
+#include "platform/files/filewatch.h"
 #include "platform/notices/notifier.h"
 #include "platform/desktop/outerboundswindow.h"
 #include "settings/settingswindow.h"
@@ -83,7 +84,7 @@ private:
     int FCurrentAA = 0;
     AAIndex FIndex;
     AAListModel *FModel = nullptr;
-    FileStamp FStamp;
+    FileIdentity FStamp; // the file last read: a rewrite with its old size and times shows too
     bool FLoaded = false;
     ReadStatus FReadStatus = ReadStatus::Missing;
 };

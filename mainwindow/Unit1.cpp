@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontInfo>
 #include <QMenu>
 #include <QShortcut>
@@ -120,7 +121,8 @@ void TForm1::CreateControls()
 }
 
 // Keys beside the designed controls, whichever control has the focus: paging as the four
-// buttons do (a disabled button's key does nothing) and the AA list.
+// buttons do (a disabled button's key does nothing), the AA list and reading the library
+// again.
 void TForm1::CreateKeys()
 {
     const auto key = [this](QKeySequence sequence, auto handler) {
@@ -134,6 +136,7 @@ void TForm1::CreateKeys()
     key(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { Button4->click(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::OpenList);
     key(QKeySequence(Qt::Key_F3), &TForm1::OpenList);
+    key(QKeySequence(Qt::Key_F5), &TForm1::ReloadLibrary);
 }
 
 void TForm1::ShowMemo1Menu(const QPoint &pos)
@@ -213,6 +216,7 @@ void TForm1::showEvent(QShowEvent *event)
         FShown = true;
         FormShow();
         GiveAddedNotices();
+        WatchLibrary();
         emit AACountTaken(FAACount);
         emit AAShown(FCurrentAA);
     }
@@ -319,11 +323,103 @@ void TForm1::UpdateNavButtons()
 void TForm1::Page(int index)
 {
     RunReported(*this, texts::kShowAAFailed, [this, index] {
-        FCurrentAA = std::clamp(index, 0, std::max(FAACount, 0));
-        const AAReading reading = FLibrary.Read(FCurrentAA); // the AA and its anchors
-        ShowAA(FCurrentAA, reading);
+        const int target = std::clamp(index, 0, std::max(FAACount, 0));
+        const AAReading reading = FLibrary.Read(target); // the AA and its anchors
+        // A library gone or unreadable since the start: the view and the fields keep what
+        // they show, for the file may come back.
+        if (reading.status != ReadStatus::Ok) {
+            ShowFixedNotice(texts::kLibraryUnreadable);
+            return;
+        }
+        ShowAA(target, reading);
         RefillAnchors(reading, FLibrary, *FView, *this, *this);
+        NoteLibraryChange(reading);
     });
+}
+
+void TForm1::NoteLibraryChange(const AAReading &reading)
+{
+    FChangePending = FChangePending || reading.changed;
+    if (!FChangePending || FChangeTold)
+        return;
+    FChangePending = false;
+    FChangeTold = true;
+    ShowFixedNotice(texts::kLibraryChanged);
+}
+
+void TForm1::WatchLibrary()
+{
+    FWatchedIdentity = IdentityOf(FLibrary.Path());
+    if (FWatcher == nullptr) {
+        FWatcher = new QFileSystemWatcher(this);
+        connect(FWatcher, &QFileSystemWatcher::fileChanged, this, &TForm1::LibraryTouched);
+        connect(FWatcher, &QFileSystemWatcher::directoryChanged, this, &TForm1::LibraryTouched);
+        const QString path = QFile::decodeName(QByteArray::fromStdString(FLibrary.Path()));
+        const int slash = static_cast<int>(path.lastIndexOf('/'));
+        FWatcher->addPath(slash > 0 ? path.left(slash) : QStringLiteral("."));
+    }
+    if (FWatchedIdentity.present && FWatcher->files().isEmpty())
+        FWatcher->addPath(QFile::decodeName(QByteArray::fromStdString(FLibrary.Path())));
+}
+
+// Something happened to the library or in its folder: told once when the library is not
+// the one the count was taken from.
+void TForm1::LibraryTouched()
+{
+    const FileIdentity now = IdentityOf(FLibrary.Path());
+    if (now.present && FWatcher->files().isEmpty())
+        FWatcher->addPath(QFile::decodeName(
+            QByteArray::fromStdString(FLibrary.Path()))); // a file replaced is watched anew
+    if (now == FWatchedIdentity || FChangeTold)
+        return;
+    FChangeTold = true;
+    FChangePending = false;
+    ShowFixedNotice(texts::kLibraryChanged);
+}
+
+void TForm1::ReloadLibrary()
+{
+    if (!FShown)
+        return; // the count is first taken when the window is shown
+    RunReported(*this, texts::kShowAAFailed, [this] {
+        FChangeTold = false;
+        FChangePending = false;
+        AAReading reading = FLibrary.Read(std::max(FCurrentAA, 0));
+        FAACount = FLibrary.CountAA(reading);
+        const bool notFoundShown = NoticePanel->text() == Utf8(texts::kNotFound);
+        if (FAACount <= 0) {
+            FView->Clear();
+            HideAnchorEdits(); // their numbers stay for a library that comes back
+            FCurrentAA = 0;
+            if (FFieldsCreated)
+                ShowPosition();
+            Timer1->stop();
+            NoticePanel->setText(Utf8(texts::kNotFound)); // as at the start: no timer
+            UpdateNavButtons();
+        } else {
+            if (notFoundShown)
+                NoticePanel->clear();
+            if (!FFieldsCreated) {
+                FCurrentAA = 0; // the empty state shows AA 0, read above
+                SetupView(reading);
+            } else {
+                const int target = std::min(FCurrentAA, FAACount);
+                if (target != FCurrentAA)
+                    reading = FLibrary.Read(target);
+                if (reading.status != ReadStatus::Ok) {
+                    ShowFixedNotice(texts::kLibraryUnreadable);
+                } else {
+                    ShowAA(target, reading);
+                    RefillAnchors(reading, FLibrary, *FView, *this, *this);
+                }
+                ShowPosition();
+                UpdateNavButtons();
+            }
+        }
+    });
+    WatchLibrary();
+    emit AACountTaken(FAACount);
+    emit AAShown(FCurrentAA);
 }
 
 void TForm1::TurnTo(int index)
@@ -433,7 +529,14 @@ void TForm1::Button5Click()
             ShowFixedNotice(texts::kNothingToCopy);
             return;
         }
-        if (!AllAnchorsFilled(FCurrentAA, FLibrary, *this) &&
+        // The library gone or unreadable: nothing is copied and no number is lost.
+        const AAReading reading = FLibrary.Read(FCurrentAA);
+        if (reading.status != ReadStatus::Ok) {
+            ShowFixedNotice(texts::kLibraryUnreadable);
+            return;
+        }
+        FChangePending = FChangePending || reading.changed; // told at the next page turn
+        if (!AllAnchorsFilled(reading, FLibrary, *this) &&
             !AskWarningYesNo(this, Utf8(texts::kWarningTitle), Utf8(texts::kWarningText),
                              Utf8(texts::kYes), Utf8(texts::kNo)))
             return;
@@ -503,6 +606,12 @@ void TForm1::ShowAnchorEdits(int count)
         FBuiltEdits[1]->setFocus(Qt::TabFocusReason);
         FBuiltEdits[1]->selectAll();
     }
+}
+
+void TForm1::HideAnchorEdits()
+{
+    for (int k = 1; k <= FBuiltCount; ++k)
+        FBuiltEdits[k]->setVisible(false);
 }
 
 void TForm1::ClearAnchorEdits()

@@ -19,6 +19,7 @@
 // FormCreate: reads section "zubrik"; FormShow: counts the AAs and shows AA 0
 // FormDestroy: writes the settings, once, when the window is destroyed
 
+#include <QFileSystemWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -34,6 +35,7 @@
 #include "mainwindow/aaview.h"
 #include "platform/controls/labelededit.h"
 #include "platform/notices/notifier.h"
+#include "platform/files/filewatch.h"
 #include "platform/desktop/outerboundswindow.h"
 #include "platform/controls/releasecheckbox.h"
 #include "platform/controls/statusbar.h"
@@ -74,6 +76,11 @@ public:
     void ShowAA(int index, const AAReading &reading);
     // Ctrl+L, F3 and the AA view's menu entry: asks for the AA list (ListRequested).
     void OpenList();
+    // F5: takes the AA count again (FAACount). With a library of AAs where there was none
+    // it sets the view up; without one it shows the not-found text and hides the fields,
+    // keeping their numbers; otherwise it shows AA min(FCurrentAA, count) with the numbers
+    // put back. Tells the others the new count (AACountTaken) and the AA on display.
+    void ReloadLibrary();
     // Writes the settings: the nine keys, then the list's section when the list exists; a
     // failure shows the one message box. Runs once, at the latest when the window goes.
     void FormDestroy();
@@ -97,7 +104,8 @@ signals:
     void ListRequested(bool stayOnTop);
     // AA `index` is the one on display now (a page turn, the start, a choice in the list).
     void AAShown(int index);
-    // The AA count was taken, when the window was first shown: FAACount, the last AA paged to.
+    // The AA count was taken, when the window was first shown or by F5: FAACount, the last AA
+    // paged to.
     void AACountTaken(int lastAA);
     // The window was closed: the other windows are hidden and the program ends.
     void Closed();
@@ -182,6 +190,13 @@ private:
     void ApplyStayOnTop();
     void ShowPosition();
     void Page(int index);
+    // Says once (until F5) that the library changed on disk since it was last read.
+    void NoteLibraryChange(const AAReading &reading);
+    void HideAnchorEdits();
+    // Watches the library and its folder from when the count is taken, to tell a change
+    // at once, not only at the next action.
+    void WatchLibrary();
+    void LibraryTouched();
     // Page, then tells the others which AA is on display.
     void TurnTo(int index);
 
@@ -198,8 +213,12 @@ private:
     const SettingsWindow *FCheckerBounds = nullptr;
     const SettingsWindow *FListBounds = nullptr;
     bool FShown = false;
-    bool FDestroyed = false;                                        // FormDestroy has run
-    bool FFieldsCreated = false;                                    // CreateAnchorEdits has run
+    bool FChangeTold = false;    // the change of the library was told since the count was taken
+    bool FChangePending = false; // a change was read but not told yet
+    QFileSystemWatcher *FWatcher = nullptr;
+    FileIdentity FWatchedIdentity; // the library as it was when the count was taken
+    bool FDestroyed = false;       // FormDestroy has run
+    bool FFieldsCreated = false;   // CreateAnchorEdits has run
     std::array<TLabeledEdit *, kMaxAnchorFields + 1> FBuiltEdits{}; // 1 to FBuiltCount
     int FBuiltCount = 0;
 };

@@ -29,6 +29,12 @@ inline constexpr const char kListMenuEntry[] = "AA一覧…";
 // Our own notices of the copy: the clipboard did not take the text; no AA to copy.
 inline constexpr const char kCopyFailed[] = "クリップボードにコピーできませんでした";
 inline constexpr const char kNothingToCopy[] = "コピーするAAがありません";
+// Shown when the library cannot be read after the start (gone, unreadable, a folder).
+inline constexpr const char kLibraryUnreadable[] =
+    "定義ファイル \"zubrik.txt\" を読み込めませんでした";
+// Said once when the library changed on disk since it was last read, until F5 reads it again.
+inline constexpr const char kLibraryChanged[] =
+    "定義ファイルが変更されました。F5 で読み込み直します";
 // Shown in the notice panel when a page turn fails (memory ran out).
 inline constexpr const char kShowAAFailed[] = "AAの表示に失敗しました";
 // Shown in a message box when SaveSettings reports failure.

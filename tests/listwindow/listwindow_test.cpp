@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -353,3 +356,47 @@ TEST_F(ListWindow, KeysBeforeActivationGoToTheFilter)
 }
 
 } // namespace
+
+namespace {
+
+struct ListChangeCase
+{
+    const char *name;
+    std::function<void()> change;
+    std::vector<QString> rows; // after the window is activated
+};
+
+} // namespace
+
+TEST_F(ListWindow, ARewriteWithTheOldSizeAndTimesOrANewCountIsFollowed)
+{
+    const std::vector<ListChangeCase> cases = {
+        {"rewritten with the same size and times",
+         [this] {
+             const std::string path = dir.File("zubrik.txt");
+             struct stat st
+             {
+             };
+             ASSERT_EQ(stat(path.c_str(), &st), 0);
+             dir.Write("zubrik.txt", "y\r\n" + SEP + "\r\nnew one\r\n");
+             const struct timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         },
+         {"0: y", "1: new one"}},
+        {"a new count taken (F5)",
+         [this] {
+             dir.Write("zubrik.txt", "x\r\n" + SEP + "\r\nnew one\r\n" + SEP + "\r\nthird\r\n");
+             form->SetAARange(2);
+         },
+         {"0: x", "1: new one", "2: third"}},
+    };
+    for (const ListChangeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("x\r\n" + SEP + "\r\nnew one\r\n", 1);
+        ASSERT_EQ(Rows(), (std::vector<QString>{"0: x", "1: new one"}));
+        c.change();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(form.get(), &activate);
+        EXPECT_EQ(Rows(), c.rows);
+    }
+}

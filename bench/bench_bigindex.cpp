@@ -1,0 +1,147 @@
+// Times a page turn in the real main window (offscreen) on a generated library of about
+// 2 GB and a million AAs, warm in the page cache, against one read of the whole file in
+// 256 KiB reads with a memchr count of its LF bytes: what any reader of the whole file
+// spends at least. The library is made in a temporary folder and removed at the end.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTest>
+
+#include "aalib/aalibrary.h"
+#include "bench/benchapp.h"
+#include "bench/ratioreporter.h"
+#include "mainwindow/Unit1.h"
+
+namespace {
+
+struct Library
+{
+    std::string dir;
+    std::string path;
+    long long aas = 0;
+    long long bytes = 0;
+};
+
+// A 50 MB block of AAs of realistic lines (Shift-JIS art characters, ASCII, anchors), written
+// again and again until the file holds about 2 GB.
+Library MakeLibrary()
+{
+    Library lib;
+    std::string tmpl =
+        (std::filesystem::temp_directory_path() / "zubrik-bench-2gb-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr)
+        std::abort();
+    lib.dir = tmpl + "/";
+    lib.path = lib.dir + kDefinitionFileName;
+    const std::vector<std::string> pieces = {
+        "\x81\x40", "\x81\x5e", "\x81\x52", "\x81\x69", "\x81\x6a", "\x81\x50", "\x81\x51",
+        "\x82\xd2", "\x82\xaf", "\x82\xe7", "\x83\x4e", " ",        "  ",       "|",
+        "/",        "\\",       "_",        "(",        ")",        "'",        "`",
+        "\xb1",     "\xdf",     ">>",       "\x81\x4c", "i",        "l",
+    };
+    std::mt19937 rng(932);
+    std::string block;
+    long long blockAAs = 0;
+    while (block.size() < 50u * 1024 * 1024) {
+        // About 2 KB an AA, so that 2 GB hold about a million of them.
+        const int lines = 10 + static_cast<int>(rng() % 20);
+        for (int i = 0; i < lines; ++i) {
+            const std::size_t width = block.size() + 20 + rng() % 110;
+            while (block.size() < width)
+                block += pieces[rng() % pieces.size()];
+            block += "\r\n";
+        }
+        block += std::string(kSeparator) + "\r\n";
+        ++blockAAs;
+    }
+    std::ofstream out(lib.path, std::ios::binary | std::ios::trunc);
+    for (int k = 0; k < 40; ++k) {
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        lib.aas += blockAAs;
+        lib.bytes += static_cast<long long>(block.size());
+    }
+    return lib;
+}
+
+Library &TheLibrary()
+{
+    static Library lib = MakeLibrary();
+    return lib;
+}
+
+void BM_Reference_Read2GB(benchmark::State &state)
+{
+    std::vector<char> buffer(256 * 1024);
+    for (auto _ : state) {
+        const int fd = open(TheLibrary().path.c_str(), O_RDONLY);
+        std::size_t lf = 0;
+        for (;;) {
+            const ssize_t n = read(fd, buffer.data(), buffer.size());
+            if (n <= 0)
+                break;
+            const char *p = buffer.data();
+            const char *end = p + n;
+            while ((p = static_cast<const char *>(
+                        std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+                ++lf;
+                ++p;
+            }
+        }
+        close(fd);
+        benchmark::DoNotOptimize(lf);
+    }
+}
+
+std::unique_ptr<TForm1> theWindow; // goes before the application object does
+
+// A click on ">" in the middle of the library with two fields filled, to the view repainted.
+void BM_PageTurn2GB(benchmark::State &state)
+{
+    if (!theWindow) {
+        theWindow = std::make_unique<TForm1>(TheLibrary().dir);
+        theWindow->show();
+        theWindow->GoToAA(theWindow->FAACount / 2);
+        theWindow->FAnchorEdits[1]->setText("12");
+        theWindow->FAnchorEdits[2]->setText("345");
+        QApplication::processEvents();
+    }
+    TForm1 &form = *theWindow;
+    for (auto _ : state) {
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        form.Memo1->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    if (form.FieldText(1) != "12" || form.View().Count() == 0)
+        state.SkipWithError("the page turn did not show the next AA with the fields kept");
+}
+
+BENCHMARK(BM_Reference_Read2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_PageTurn2GB)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::unique_ptr<QApplication> app = MakeBenchApplication(argc, argv);
+    std::printf("library: %s, %lld AAs, %.1f MB\n", TheLibrary().path.c_str(), TheLibrary().aas,
+                static_cast<double>(TheLibrary().bytes) / 1048576.0);
+    RatioReporter reporter;
+    RunWithRepetitions(argc, argv, reporter, 7);
+    reporter.PrintSummary();
+    reporter.PrintRatio("page_turn_2gb", "BM_PageTurn2GB", "BM_Reference_Read2GB");
+    theWindow.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(TheLibrary().dir, ec);
+    return 0;
+}
