@@ -17,6 +17,7 @@
 #include "platform/controls/designedwindow.h"
 #include "platform/controls/edgelayout.h"
 #include "platform/files/filebytes.h"
+#include "platform/files/textfile.h"
 #include "platform/controls/hideselection.h"
 #include "platform/controls/messagebox.h"
 #include "platform/controls/pushbutton.h"
@@ -237,9 +238,21 @@ void TForm1::FormShow()
     // A file that is there but could not be read keeps its read-failure notice, which
     // its timer clears; the not-found text would tell the user the wrong thing.
     if (FAACount == 0 || !FileExists(FLibrary.Path()))
-        NoticePanel->setText(Utf8(texts::kNotFound)); // set directly: the timer is not restarted
+        ShowNoLibrary(); // set directly: the timer is not restarted
     FCurrentAA = 0;
     UpdateNavButtons();
+}
+
+// The not-found text, or for a library that is there in UTF-16 or UTF-32 a notice that says
+// so: "not found" would be untrue of a file the user can see. No timer clears it.
+void TForm1::ShowNoLibrary()
+{
+    const char *encoding =
+        FileExists(FLibrary.Path()) ? UnreadEncodingOfFile(FLibrary.Path()) : nullptr;
+    FNoLibraryText = encoding != nullptr
+                         ? Utf8(texts::kUnreadEncoding).arg(QString::fromUtf8(encoding))
+                         : Utf8(texts::kNotFound);
+    NoticePanel->setText(FNoLibraryText);
 }
 
 // Notices beside the designed ones, each only into an empty panel so that no earlier notice
@@ -386,7 +399,7 @@ void TForm1::ReloadLibrary()
         FChangePending = false;
         AAReading reading = FLibrary.Read(std::max(FCurrentAA, 0));
         FAACount = FLibrary.CountAA(reading);
-        const bool notFoundShown = NoticePanel->text() == Utf8(texts::kNotFound);
+        const bool notFoundShown = NoticePanel->text() == FNoLibraryText;
         if (FAACount <= 0) {
             FView->Clear();
             HideAnchorEdits(); // their numbers stay for a library that comes back
@@ -394,7 +407,7 @@ void TForm1::ReloadLibrary()
             if (FFieldsCreated)
                 ShowPosition();
             Timer1->stop();
-            NoticePanel->setText(Utf8(texts::kNotFound)); // as at the start: no timer
+            ShowNoLibrary(); // as at the start: no timer
             UpdateNavButtons();
         } else {
             if (notFoundShown)

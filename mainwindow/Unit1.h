@@ -186,6 +186,7 @@ private:
     void SetupView(const AAReading &first);
     void UpdateNavButtons();
     void ShowNoticeText(const QString &text);
+    void ShowNoLibrary();
     void RestartNoticeTimer();
     void ApplyStayOnTop();
     void ShowPosition();
@@ -207,6 +208,7 @@ private:
     void ClearAnchorEdits();
     void FreeAnchorEdits();
 
+    QString FNoLibraryText; // what ShowNoLibrary last put into the notice panel
     AnsiString FSettingsDir;
     AALibrary FLibrary;
     std::unique_ptr<AAView> FView;

@@ -13,6 +13,11 @@ inline constexpr const char kButton3[] = ">";
 inline constexpr const char kButton4[] = ">>";
 inline constexpr const char kButton5[] = "ClipBoard";
 inline constexpr const char kNotFound[] = "定義ファイル \"zubrik.txt\" が見つかりません";
+// Our own notice, in the not-found text's place, for a library that is there but in an
+// encoding the program does not read; %1: "UTF-16" or "UTF-32".
+inline constexpr const char kUnreadEncoding[] =
+    "定義ファイル \"zubrik.txt\" は %1 のため読めません（コードページ 932 か UTF-8 "
+    "で保存してください）";
 inline constexpr const char kHintButton1[] = "10AA戻る";
 inline constexpr const char kHintButton2[] = "1AA戻る";
 inline constexpr const char kHintButton3[] = "1AA進む";

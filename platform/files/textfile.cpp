@@ -1,6 +1,8 @@
 #include "platform/files/textfile.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -125,4 +127,14 @@ ReadStatus ReadTextUnconverted(const AnsiString &path,
                                TextFileInfo &info)
 {
     return ReadText(path, chunk, &info, false);
+}
+
+const char *UnreadEncodingOfFile(const AnsiString &path)
+{
+    std::string head;
+    ReadFileChunks(path, [&head](std::string_view chunk) {
+        head.append(chunk.substr(0, 4 - std::min<std::size_t>(head.size(), 4)));
+        return head.size() < 4;
+    });
+    return UnreadEncodingOf(head);
 }

@@ -33,3 +33,7 @@ ReadStatus ReadTextChunks(const AnsiString &path,
 ReadStatus ReadTextUnconverted(const AnsiString &path,
                                const std::function<void(std::string_view)> &chunk,
                                TextFileInfo &info);
+
+// The encoding the program does not read (UTF-16, UTF-32) that the file at `path` is in, by
+// its byte-order mark; nullptr for a file in none of them or one that cannot be read.
+const char *UnreadEncodingOfFile(const AnsiString &path);

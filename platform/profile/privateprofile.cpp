@@ -11,6 +11,7 @@
 
 #include "platform/files/atomicfile.h"
 #include "platform/text/codepage.h"
+#include "platform/text/textencoding.h"
 #include "platform/files/filebytes.h"
 #include "platform/seams/testseams.h"
 
@@ -194,8 +195,7 @@ std::string_view LineEndOf(std::string_view bytes)
 // Lines of ours added to it would be neither its encoding nor readable.
 bool IsWideText(std::string_view bytes)
 {
-    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
-           bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
+    return UnreadEncodingOf(bytes) != nullptr;
 }
 
 // Writes `bytes` to a new file beside `target` and renames it over `target`; `old` is the

@@ -155,6 +155,17 @@ std::string_view EncodingWindow(std::string_view head)
     return head.substr(0, head.find('\0'));
 }
 
+const char *UnreadEncodingOf(std::string_view head)
+{
+    // UTF-32's little-endian mark begins with UTF-16's, so it is asked for first.
+    if (head.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+        head.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+        return "UTF-32";
+    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
+        return "UTF-16";
+    return nullptr;
+}
+
 TextEncoding DecideEncoding(std::string_view head)
 {
     if (head.starts_with(kUtf8Bom))

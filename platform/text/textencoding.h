@@ -22,6 +22,11 @@ inline constexpr std::size_t kEncodingWindow = 64 * 1024;
 // cut off at its end does not count against UTF-8.
 TextEncoding DecideEncoding(std::string_view head);
 
+// The name of an encoding the program does not read ("UTF-16", "UTF-32"), told by the
+// byte-order mark `head` begins with; nullptr for any other start. Such a file read as
+// code page 932 would end at its first NUL, which says nothing true about it.
+const char *UnreadEncodingOf(std::string_view head);
+
 // What a conversion had to change.
 struct ConversionCounts
 {

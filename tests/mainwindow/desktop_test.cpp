@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <memory>
 #include <optional>
 #include <filesystem>
@@ -197,6 +199,51 @@ TEST(EndOfARun, SavesOnANormalEndOnly)
         } catch (const std::runtime_error &) {
         }
         EXPECT_EQ(std::filesystem::exists(dir.File("Zubrik.ini")), c.written);
+    }
+}
+
+// A library saved as UTF-16 or UTF-32 is there, so "not found" would be untrue: the main
+// window says which encoding it cannot read, at the start and after F5, and pages nowhere.
+TEST(UnreadEncoding, IsNamedInsteadOfNotFound)
+{
+    using namespace std::string_literals;
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        const char *notice;
+    };
+    const std::string sep(38, '-');
+    const std::vector<Case> cases = {
+        {"UTF-16 little-endian",
+         "\xFF\xFE"
+         "A\0>\0>\0\r\0\n\0"s,
+         "定義ファイル \"zubrik.txt\" は UTF-16 のため読めません（コードページ 932 か UTF-8 "
+         "で保存してください）"},
+        {"UTF-32 big-endian", "\0\0\xFE\xFF\0\0\0A"s,
+         "定義ファイル \"zubrik.txt\" は UTF-32 のため読めません（コードページ 932 か UTF-8 "
+         "で保存してください）"},
+        {"code page 932 without an AA", "A\r\n"s, "定義ファイル \"zubrik.txt\" が見つかりません"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("zubrik.txt", c.bytes);
+        TForm1 form(dir.Dir());
+        form.show();
+        QApplication::setActiveWindow(&form);
+        EXPECT_EQ(form.NoticePanel->text(), QString::fromUtf8(c.notice));
+        EXPECT_FALSE(form.Timer1->isActive()) << "it stays, as the not-found text does";
+        EXPECT_FALSE(form.Button3->isEnabled());
+        // F5 takes the count again and says the same.
+        form.NoticePanel->clear();
+        QTest::keyClick(form.Memo1, Qt::Key_F5);
+        EXPECT_EQ(form.NoticePanel->text(), QString::fromUtf8(c.notice));
+        // Saved again as code page 932, F5 shows the library.
+        dir.Write("zubrik.txt", "A>>\r\n" + sep + "\r\nB\r\n");
+        QTest::keyClick(form.Memo1, Qt::Key_F5);
+        EXPECT_EQ(form.FAACount, 1);
+        EXPECT_TRUE(form.NoticePanel->text().isEmpty()) << form.NoticePanel->text().toStdString();
     }
 }
 

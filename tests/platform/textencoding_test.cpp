@@ -220,3 +220,42 @@ TEST(TextEncoding, WhatAPathHoldsDecidesTheStatus)
 }
 
 } // namespace
+
+// Files in an encoding the program does not read are told by their byte-order mark, and
+// nothing else is: UTF-32's little-endian mark begins with UTF-16's.
+TEST(TextEncoding, UnreadEncodingsAreToldByTheirMark)
+{
+    struct Row
+    {
+        const char *name;
+        std::string head;
+        const char *encoding; // nullptr: read as the program reads it
+    };
+    using namespace std::string_literals;
+    const std::vector<Row> rows = {
+        {"UTF-16 little-endian",
+         "\xFF\xFE"
+         "A\0"s,
+         "UTF-16"},
+        {"UTF-16 big-endian", "\xFE\xFF\0A"s, "UTF-16"},
+        {"UTF-32 little-endian", "\xFF\xFE\0\0A\0\0\0"s, "UTF-32"},
+        {"UTF-32 big-endian", "\0\0\xFE\xFF\0\0\0A"s, "UTF-32"},
+        {"UTF-16 little-endian mark alone", "\xFF\xFE"s, "UTF-16"},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF"
+         "A"s,
+         nullptr},
+        {"code page 932 that starts with a lead byte", "\x82\xA0"s, nullptr},
+        {"one byte of a mark", "\xFF"s, nullptr},
+        {"a NUL first, no mark", "\0\0A"s, nullptr},
+        {"empty", ""s, nullptr},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const char *got = UnreadEncodingOf(row.head);
+        if (row.encoding == nullptr)
+            EXPECT_EQ(got, nullptr);
+        else
+            EXPECT_STREQ(got, row.encoding);
+    }
+}

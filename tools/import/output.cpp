@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import/printable.h"
+#include "platform/text/textencoding.h"
 
 bool ResolveOutput(const std::string &named, OutputTarget &target, std::string &error)
 {
@@ -68,8 +69,8 @@ bool ReadsAsLibrary(const std::string &path, bool &library, std::string &error)
         if (n == 0)
             break;
         const std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
-        if (first && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
-            library = false; // UTF-16, or UTF-32 little-endian
+        if (first && UnreadEncodingOf(bytes) != nullptr) {
+            library = false; // UTF-16 or UTF-32
             break;
         }
         first = false;
