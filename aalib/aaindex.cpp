@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <exception>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include "aalib/aalibrary.h"
-#include "aalib/libraryreader.h"
 #include "aalib/linesplitter.h"
+#include "platform/files/textfile.h"
 #include "platform/text/codepage.h"
+#include "platform/text/textencoding.h"
 
 namespace {
 
@@ -87,144 +88,18 @@ long long PlainNumber(std::string_view filter)
     return n;
 }
 
-} // namespace
-
-bool IsCharacterStart(std::string_view text, std::size_t p)
-{
-    std::size_t q = p;
-    while (q > 0 && IsLeadByte(static_cast<unsigned char>(text[q - 1])))
-        --q;
-    return (p - q) % 2 == 0;
-}
-
-void AAIndex::Clear()
-{
-    bytes_.Release();
-    decltype(aas_)().swap(aas_);
-}
-
-ReadStatus AAIndex::Load(const AnsiString &path)
-{
-    Clear(); // what was held goes first, so a reload never holds the library twice
-    tooBig_ = false;
-    try {
-        const FileStamp stamp = StampOf(path);
-        // Offsets are 32-bit: a file past that is refused before a byte of it is read. (A
-        // UTF-8 file only shrinks when converted, so its size says enough.)
-        if (stamp.size > static_cast<long long>(UINT32_MAX)) {
-            tooBig_ = true;
-            return ReadStatus::Failed;
-        }
-        if (stamp.size > 0)
-            bytes_.Reserve(static_cast<std::size_t>(stamp.size));
-        // The same reading as the main window's: a UTF-8 library arrives as code page 932,
-        // and its separators are where the main window's scan finds them.
-        const LibraryScan scan = ScanLibrary(
-            path, [this](std::string_view chunk) { bytes_.Append(chunk); }, true);
-        if (scan.status != ReadStatus::Ok) {
-            Clear();
-            return scan.status;
-        }
-        if (bytes_.Size() > UINT32_MAX) {
-            Clear();
-            return ReadStatus::Failed;
-        }
-        bytes_.Truncate(static_cast<std::size_t>(scan.textLength)); // a NUL ends the text
-        if (scan.bytesRead > 0) // bytes that are all after a NUL still make one empty AA
-            Split(scan.separators);
-        return ReadStatus::Ok;
-    } catch (const std::exception &) {
-        Clear();
-        return ReadStatus::Failed;
-    }
-}
-
-// Each AA runs from the end of the separator before it to the start of the one after it
-// (or the end of the text); its first line that is not blank is looked for from its start.
-void AAIndex::Split(const std::vector<AAScan::SeparatorSpan> &separators)
-{
-    const char *const base = bytes_.View().data();
-    const auto textEnd = static_cast<std::uint32_t>(bytes_.Size());
-    aas_.reserve(separators.size() + 1);
-    std::uint32_t start = 0;
-    for (std::size_t k = 0; k <= separators.size(); ++k) {
-        Entry e;
-        e.start = start;
-        e.end = k < separators.size() ? static_cast<std::uint32_t>(separators[k].start) : textEnd;
-        const char *p = base + e.start;
-        const char *const end = base + e.end;
-        while (p < end) {
-            const char *brk = FindLineBreak(p, end);
-            const std::string_view line(p, static_cast<std::size_t>(brk - p));
-            if (!IsBlank(line)) {
-                e.firstOffset = static_cast<std::uint32_t>(p - base);
-                e.firstLength = static_cast<std::uint32_t>(line.size());
-                break;
-            }
-            p = brk;
-            if (p < end) {
-                ++p;
-                if (*brk == '\r' && p < end && *p == '\n')
-                    ++p;
-            }
-        }
-        aas_.push_back(e);
-        if (k < separators.size())
-            start = static_cast<std::uint32_t>(separators[k].end);
-    }
-}
-
-std::string_view AAIndex::FirstLine(int aa) const
-{
-    if (aa < 0 || aa >= AAsInFile())
-        return {};
-    const Entry &e = aas_[static_cast<std::size_t>(aa)];
-    return bytes_.View().substr(e.firstOffset, e.firstLength);
-}
-
-std::string_view AAIndex::Text(int aa) const
-{
-    if (aa < 0 || aa >= AAsInFile())
-        return {};
-    const auto k = static_cast<std::size_t>(aa);
-    return bytes_.View().substr(aas_[k].start, aas_[k].end - aas_[k].start);
-}
-
-void AAIndex::AppendLines(int aa, LineList &lines) const
-{
-    LineSplitter splitter;
-    const auto append = [&lines](std::string_view line) { lines.Append(line); };
-    splitter.Feed(Text(aa), append);
-    splitter.Finish(append);
-}
-
-int AAIndex::AAAt(std::size_t offset) const
-{
-    const auto it = std::upper_bound(aas_.begin(), aas_.end(), offset,
-                                     [](std::size_t o, const Entry &e) { return o < e.start; });
-    return static_cast<int>(it - aas_.begin()) - 1;
-}
-
-// Finds the AAs holding `filter` among the bytes before `limit`: candidates where the
+// Whether one AA's text holds the filter at a character start: candidates where the
 // filter's first and last bytes both fit (16 positions at a time), then the whole filter
-// and the character start are checked. After a match the rest of its AA is skipped.
-void AAIndex::MatchText(std::string_view filter, std::size_t limit, std::vector<int> &out) const
+// and the character start are checked.
+bool Contains(std::string_view text, const Needle &n)
 {
-    const Needle n = Prepare(filter);
     const std::size_t len = n.lower.size();
-    if (len == 0 || len > limit)
-        return;
-    const char *const base = bytes_.View().data();
-    const std::size_t lastStart = limit - len; // the last position a match may start at
+    if (len == 0 || len > text.size())
+        return false;
+    const char *const base = text.data();
+    const std::size_t lastStart = text.size() - len;
     const auto check = [&](std::size_t p) {
-        if (!MatchesAt(base + p, n) || !IsCharacterStart(bytes_.View(), p))
-            return std::size_t{0};
-        const int aa = AAAt(p);
-        const std::size_t end = aas_[static_cast<std::size_t>(aa)].end;
-        if (p + len > end)
-            return std::size_t{0}; // inside a separator line
-        out.push_back(aa);
-        return end;
+        return MatchesAt(base + p, n) && IsCharacterStart(text, p);
     };
     std::size_t p = 0;
 #if defined(__SSE2__)
@@ -238,50 +113,322 @@ void AAIndex::MatchText(std::string_view filter, std::size_t limit, std::vector<
         const __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstFold), firstByte),
                                           _mm_cmpeq_epi8(_mm_or_si128(b, lastFold), lastByte));
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        std::size_t skipTo = 0;
         while (mask != 0) {
-            const std::size_t at = p + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (check(p + static_cast<std::size_t>(__builtin_ctz(mask))))
+                return true;
             mask &= mask - 1;
-            if (at < skipTo)
-                continue;
-            skipTo = std::max(skipTo, check(at));
         }
-        p = std::max(p + 16, skipTo);
+        p += 16;
     }
 #endif
-    while (p <= lastStart) {
-        const std::size_t skipTo = check(p);
-        p = std::max(p + 1, skipTo);
+    for (; p <= lastStart; ++p) {
+        if (check(p))
+            return true;
     }
+    return false;
+}
+
+} // namespace
+
+bool IsCharacterStart(std::string_view text, std::size_t p)
+{
+    std::size_t q = p;
+    while (q > 0 && IsLeadByte(static_cast<unsigned char>(text[q - 1])))
+        --q;
+    return (p - q) % 2 == 0;
+}
+
+void AAIndex::Clear()
+{
+    path_.clear();
+    identity_ = {};
+    utf8_ = false;
+    skip_ = 0;
+    textLength_ = 0;
+    aas_ = 0;
+    decltype(separators_)().swap(separators_);
+}
+
+ReadStatus AAIndex::Load(const AnsiString &path)
+{
+    Clear();
+    tooBig_ = false;
+    try {
+        // One pass over the file as it is, as the main window's index makes it: a UTF-8
+        // library keeps its bytes, whose separators and line breaks stand where they stand
+        // after the conversion, and each AA is converted as it is read.
+        const FileIdentity before = IdentityOf(path);
+        AAScan scan;
+        scan.RecordSeparators();
+        long long fed = 0;
+        TextFileInfo info;
+        const ReadStatus status = ReadTextUnconverted(
+            path,
+            [&scan, &fed](std::string_view chunk) {
+                fed += static_cast<long long>(chunk.size());
+                scan.Feed(chunk);
+            },
+            info);
+        if (status != ReadStatus::Ok)
+            return status;
+        utf8_ = info.encoding == TextEncoding::Utf8;
+        scan.Finish(utf8_);
+        if (scan.SeparatorLines() >= INT_MAX) {
+            tooBig_ = true;
+            Clear();
+            return ReadStatus::Failed;
+        }
+        path_ = path;
+        identity_ = before;
+        skip_ = info.bom ? static_cast<long long>(kUtf8Bom.size()) : 0;
+        textLength_ = scan.TextLength();
+        separators_ = scan.TakeSeparators();
+        separators_.shrink_to_fit();
+        // Bytes that are all after a NUL still make one empty AA.
+        aas_ = fed > 0 ? static_cast<int>(separators_.size()) + 1 : 0;
+        return ReadStatus::Ok;
+    } catch (const std::exception &) {
+        Clear();
+        return ReadStatus::Failed;
+    }
+}
+
+long long AAIndex::StartOf(int aa) const
+{
+    return aa == 0 ? 0 : separators_[static_cast<std::size_t>(aa) - 1].end;
+}
+
+long long AAIndex::EndOf(int aa) const
+{
+    const auto k = static_cast<std::size_t>(aa);
+    const long long end = k < separators_.size() ? separators_[k].start : textLength_;
+    return std::max(end, StartOf(aa));
+}
+
+bool AAIndex::ReadText(long long from, long long to, AnsiString &out) const
+{
+    out.clear();
+    if (to <= from)
+        return true;
+    std::string bytes;
+    if (!ReadFileRange(path_, identity_, skip_ + from, static_cast<std::size_t>(to - from), bytes))
+        return false;
+    if (utf8_) {
+        Utf8ToCp932 converter;
+        converter.Feed(bytes, out);
+        converter.Finish(out);
+    } else {
+        out = std::move(bytes);
+    }
+    return true;
+}
+
+// Read from the AA's start, a little at first and twice as much each time the first line
+// that is not blank has not yet ended in what was read.
+AnsiString AAIndex::FirstLine(int aa) const
+{
+    if (aa < 0 || aa >= aas_)
+        return {};
+    const long long start = StartOf(aa);
+    const long long end = EndOf(aa);
+    long long window = 4096;
+    for (;;) {
+        const long long to = std::min(end, start + window);
+        const bool whole = to == end;
+        AnsiString text;
+        try {
+            if (!ReadText(start, to, text))
+                return {};
+        } catch (const std::exception &) {
+            return {};
+        }
+        const char *const base = text.data();
+        const char *const stop = base + text.size();
+        const char *p = base;
+        while (p < stop) {
+            const char *brk = FindLineBreak(p, stop);
+            const std::string_view line(p, static_cast<std::size_t>(brk - p));
+            const bool ended = brk < stop && (*brk != '\r' || brk + 1 < stop || whole);
+            if (!ended && !whole) {
+                // Not yet ended: enough of a line that is not blank is enough for a row.
+                if (line.size() >= 2 * kTitleBytes && !IsBlank(line)) {
+                    std::size_t cut = kTitleBytes;
+                    if (!IsCharacterStart(line, cut))
+                        --cut;
+                    return AnsiString(line.substr(0, cut));
+                }
+                break;
+            }
+            if (!IsBlank(line))
+                return AnsiString(line);
+            p = brk;
+            if (p < stop) {
+                ++p;
+                if (*brk == '\r' && p < stop && *p == '\n')
+                    ++p;
+            }
+        }
+        if (whole && p >= stop)
+            return {};
+        window *= 2;
+    }
+}
+
+AnsiString AAIndex::Text(int aa) const
+{
+    if (aa < 0 || aa >= aas_)
+        return {};
+    AnsiString text;
+    try {
+        if (!ReadText(StartOf(aa), EndOf(aa), text))
+            text.clear();
+    } catch (const std::exception &) {
+        text.clear();
+    }
+    return text;
+}
+
+void AAIndex::AppendLines(int aa, LineList &lines) const
+{
+    LineSplitter splitter;
+    const auto append = [&lines](std::string_view line) { lines.Append(line); };
+    splitter.Feed(Text(aa), append);
+    splitter.Finish(append);
 }
 
 std::vector<int> AAIndex::Filter(std::string_view filter, int last) const
 {
     std::vector<int> out;
+    FilterInChunks(filter, last, nullptr, [&out](std::vector<int> &&found) {
+        out.insert(out.end(), found.begin(), found.end());
+    });
+    return out;
+}
+
+// The file is read in chunks up to the end of the range's last AA; each AA's text is
+// checked once it is whole: in place when it lies in one chunk of a code page 932 file,
+// gathered (and converted, for UTF-8) when it does not. The AA of the filter's number is
+// handed on in its place among the others.
+bool AAIndex::FilterInChunks(std::string_view filter, int last, const std::atomic<bool> *cancel,
+                             const std::function<void(std::vector<int> &&)> &found,
+                             std::size_t chunkBytes) const
+{
+    std::vector<int> out;
     if (last < 0)
-        return out;
+        return true;
     if (filter.empty()) {
         out.resize(static_cast<std::size_t>(last) + 1);
         for (int k = 0; k <= last; ++k)
             out[static_cast<std::size_t>(k)] = k;
-        return out;
-    }
-    // A filter never spans lines: one with a line break or a NUL finds no text.
-    if (filter.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
-        AAsInFile() > 0) {
-        const int lastHeld = std::min(last, AAsInFile() - 1);
-        MatchText(filter, aas_[static_cast<std::size_t>(lastHeld)].end, out);
+        found(std::move(out));
+        return true;
     }
     const long long number = PlainNumber(filter);
-    if (number >= 0 && number <= last) {
-        const auto it = std::lower_bound(out.begin(), out.end(), static_cast<int>(number));
-        if (it == out.end() || *it != number)
-            out.insert(it, static_cast<int>(number));
+    bool numberDone = number < 0 || number > last;
+    const auto add = [&](int aa) {
+        if (!numberDone && number <= aa) {
+            if (number < aa)
+                out.push_back(static_cast<int>(number));
+            numberDone = true;
+        }
+        out.push_back(aa);
+    };
+    const auto handOn = [&] {
+        if (!out.empty()) {
+            found(std::move(out));
+            out.clear();
+        }
+    };
+    const auto cancelled = [cancel] {
+        return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+    };
+    bool ok = true;
+    // A filter never spans lines: one with a line break or a NUL finds no text.
+    if (filter.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos && aas_ > 0) {
+        try {
+            const Needle n = Prepare(filter);
+            const int lastHeld = std::min(last, aas_ - 1);
+            const long long stopAt = EndOf(lastHeld);
+            chunkBytes = std::max<std::size_t>(chunkBytes, 1);
+            std::string chunk;
+            AnsiString gathered;
+            Utf8ToCp932 converter;
+            int k = 0;
+            bool matched = false; // AA k already holds the filter
+            const auto done = [&](std::string_view text) {
+                if (matched || Contains(text, n))
+                    add(k);
+                matched = false;
+                gathered.clear();
+                converter = Utf8ToCp932();
+                ++k;
+            };
+            for (long long at = 0; at < stopAt && ok; at += static_cast<long long>(chunkBytes)) {
+                if (cancelled())
+                    return false;
+                const long long to = std::min(stopAt, at + static_cast<long long>(chunkBytes));
+                if (!ReadFileRange(path_, identity_, skip_ + at, static_cast<std::size_t>(to - at),
+                                   chunk)) {
+                    ok = false;
+                    break;
+                }
+                long long q = at;
+                while (k <= lastHeld) {
+                    const long long s = StartOf(k);
+                    const long long e = EndOf(k);
+                    q = std::max(q, s);
+                    if (q > to || (q == to && e > to))
+                        break;
+                    const long long pieceEnd = std::min(e, to);
+                    const std::string_view piece(chunk.data() + (q - at),
+                                                 static_cast<std::size_t>(pieceEnd - q));
+                    if (matched)
+                        ; // the rest of the AA cannot change it
+                    else if (utf8_)
+                        converter.Feed(piece, gathered);
+                    else if (q != s || pieceEnd != e)
+                        gathered.append(piece);
+                    q = pieceEnd;
+                    if (pieceEnd != e) {
+                        // The AA goes on in the next chunk. A long one is checked as far as it
+                        // came and only its tail kept, from a character start on.
+                        if (!matched && gathered.size() >= std::max(chunkBytes, n.lower.size())) {
+                            matched = Contains(gathered, n);
+                            const std::size_t len = n.lower.size();
+                            std::size_t from = gathered.size() - len;
+                            while (from > 0 &&
+                                   IsLeadByte(static_cast<unsigned char>(gathered[from])))
+                                --from;
+                            if (from > 0 || !IsLeadByte(static_cast<unsigned char>(gathered[0])))
+                                gathered.erase(0, from + 1);
+                            if (matched)
+                                gathered.clear();
+                        }
+                        break;
+                    }
+                    if (utf8_) {
+                        converter.Finish(gathered);
+                        done(gathered);
+                    } else {
+                        done(gathered.empty() && s >= at ? piece : std::string_view(gathered));
+                    }
+                }
+                handOn();
+            }
+            // AAs of no bytes at the very end.
+            while (ok && k <= lastHeld && StartOf(k) >= stopAt)
+                done({});
+        } catch (const std::exception &) {
+            ok = false; // an AA did not fit in memory
+        }
     }
-    return out;
+    if (!numberDone && !cancelled())
+        out.push_back(static_cast<int>(number));
+    handOn();
+    return ok;
 }
 
 std::size_t AAIndex::BytesHeld() const
 {
-    return bytes_.Capacity() + aas_.capacity() * sizeof(Entry);
+    return separators_.capacity() * sizeof(AAScan::SeparatorSpan) + path_.capacity();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
-#include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -9,31 +10,38 @@
 #include "aalib/linelist.h"
 #include "platform/text/ansistring.h"
 #include "platform/files/filebytes.h"
-#include "platform/files/largebuffer.h"
+#include "platform/files/filewatch.h"
 
-// Every AA of the definition file at once, for finding one in a big library: the file's
-// bytes read once, where each AA begins and ends, and its first line that is not blank.
-// The AAs are numbered as the definition file numbers them (AA k follows the k-th
-// separator line).
+// Every AA of the definition file at once, for finding one in a big library: where each AA
+// begins and ends in the file, from one pass over it in chunks, and nothing of its text.
+// What a row, the preview or the filter needs is read from the file by offset when it is
+// wanted (a UTF-8 library converted AA by AA, as the main window reads it). The AAs are
+// numbered as the definition file numbers them (AA k follows the k-th separator line).
 class AAIndex
 {
 public:
+    // The bytes the filter reads from the file at a time.
+    static constexpr std::size_t kFilterChunk = 4u << 20;
+
     // Reads the file at `path` afresh, dropping what was held before. Missing and Failed
-    // leave the index empty; a text of 4 GiB or more is Failed.
+    // leave the index empty; a file of more AAs than an int counts is Failed.
     ReadStatus Load(const AnsiString &path);
     void Clear();
-    // The last Load refused the file before reading it: its text could not be held (4 GiB
-    // or more).
+    // The last Load refused the file: its AAs are more than the list can number.
     bool RefusedAsTooBig() const { return tooBig_; }
 
     // AAs in the file: one more than its separator lines, none for an empty file. (The
     // main window's FAACount is the last AA it pages to, a number of its own.)
-    int AAsInFile() const { return static_cast<int>(aas_.size()); }
+    int AAsInFile() const { return aas_; }
     // The first line of AA `aa` that holds more than blanks (spaces, tabs, full-width
-    // spaces); empty when it has none or there is no such AA.
-    std::string_view FirstLine(int aa) const;
-    // AA `aa`'s bytes, its line breaks as in the file; empty when there is no such AA.
-    std::string_view Text(int aa) const;
+    // spaces), read from the file; empty when it has none, there is no such AA or the file
+    // is no longer the one indexed. A line longer than a row can show is cut at a
+    // character start after kTitleBytes.
+    static constexpr std::size_t kTitleBytes = 1024;
+    AnsiString FirstLine(int aa) const;
+    // AA `aa`'s bytes, its line breaks as in the file, read from it; empty when there is no
+    // such AA.
+    AnsiString Text(int aa) const;
     // AA `aa`'s lines, split as the definition file is split.
     void AppendLines(int aa, LineList &lines) const;
 
@@ -42,28 +50,34 @@ public:
     // either case, and a filter that is a plain number also matches that AA's number.
     // An empty filter gives every AA from 0 to `last`.
     std::vector<int> Filter(std::string_view filter, int last) const;
+    // The same, streamed: the file read in chunks of `chunkBytes`, the AAs found handed to
+    // `found` in order as each chunk is done. Returns false, having stopped, once `cancel`
+    // (when given) is set, or when the file could not be read (the AAs found so far stand).
+    // Safe to run on another thread while the index is not loaded again.
+    bool FilterInChunks(std::string_view filter, int last, const std::atomic<bool> *cancel,
+                        const std::function<void(std::vector<int> &&)> &found,
+                        std::size_t chunkBytes = kFilterChunk) const;
 
     // Bytes held, for the memory figure.
     std::size_t BytesHeld() const;
 
 private:
-    // Where AA k lies in the bytes: from `start` to before `end` (its separator line or the
-    // end of the text), and its first line that is not blank (length 0 when none).
-    struct Entry
-    {
-        std::uint32_t start = 0;
-        std::uint32_t end = 0;
-        std::uint32_t firstOffset = 0;
-        std::uint32_t firstLength = 0;
-    };
-    // Where each AA lies, from the separators the library scan found.
-    void Split(const std::vector<AAScan::SeparatorSpan> &separators);
-    void MatchText(std::string_view filter, std::size_t limit, std::vector<int> &out) const;
-    int AAAt(std::size_t offset) const;
+    long long StartOf(int aa) const;
+    long long EndOf(int aa) const;
+    // The file's bytes from text offset `from` to `to`, as code page 932 when `convert`;
+    // false when the file is no longer the one indexed.
+    bool ReadText(long long from, long long to, AnsiString &out) const;
 
-    LargeBuffer bytes_; // up to the first NUL
+    AnsiString path_;
+    FileIdentity identity_; // the file indexed: reads from any other one fail
+    bool utf8_ = false;     // its bytes are UTF-8, converted AA by AA as they are read
+    long long skip_ = 0;    // bytes before the text (a UTF-8 byte-order mark)
+    long long textLength_ = 0;
+    int aas_ = 0;
     bool tooBig_ = false;
-    std::vector<Entry, LargePageAllocator<Entry>> aas_;
+    // Where the separators lie in the text: AA k runs from the end of the one before it to
+    // the start of the one after it (or the end of the text).
+    std::vector<AAScan::SeparatorSpan> separators_;
 };
 
 // Whether byte `p` of `text` begins a character: counted back from the last byte before

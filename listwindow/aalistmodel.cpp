@@ -34,6 +34,16 @@ void AAListModel::SetRows(std::vector<int> rows)
     endResetModel();
 }
 
+void AAListModel::AppendRows(const std::vector<int> &rows)
+{
+    if (rows.empty())
+        return;
+    const int first = static_cast<int>(rows_.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+    rows_.insert(rows_.end(), rows.begin(), rows.end());
+    endInsertRows();
+}
+
 int AAListModel::AAOfRow(int row) const
 {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
@@ -61,6 +71,11 @@ QVariant AAListModel::data(const QModelIndex &index, int role) const
     const int aa = AAOfRow(index.row());
     if (aa < 0)
         return {};
-    return QString::number(aa) + QStringLiteral(": ") +
-           ToQString(WithoutLeadingBlanks(index_.FirstLine(aa)));
+    if (const QString *title = titles_.object(aa))
+        return *title;
+    auto *title = new QString(QString::number(aa) + QStringLiteral(": ") +
+                              ToQString(WithoutLeadingBlanks(index_.FirstLine(aa))));
+    const QString shown = *title;
+    titles_.insert(aa, title);
+    return shown;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QCache>
+#include <QString>
 #include <vector>
 
 #include "aalib/aaindex.h"
 
 // The rows of the AA list over the index: one AA number a row, shown with its first
-// line that is not blank. Nothing is made per AA; a row's text is decoded when asked for.
+// line that is not blank. Nothing is made per AA; a row's text is read from the file when
+// asked for, and the rows last shown are kept so that scrolling reads nothing again.
 class AAListModel final : public QAbstractListModel
 {
 public:
@@ -14,6 +17,10 @@ public:
 
     // Shows these AA numbers, in this order.
     void SetRows(std::vector<int> rows);
+    // Adds these AA numbers after the rows shown (all greater than the last of them).
+    void AppendRows(const std::vector<int> &rows);
+    // Drops the titles kept: the index was read again.
+    void ForgetTitles() { titles_.clear(); }
     int AAOfRow(int row) const;
     // The row showing AA `aa`, or -1.
     int RowOfAA(int aa) const;
@@ -24,4 +31,5 @@ public:
 private:
     const AAIndex &index_;
     std::vector<int> rows_;
+    mutable QCache<int, QString> titles_{512}; // by AA number, the least recently shown go
 };

@@ -31,6 +31,11 @@ AAListWindow::AAListWindow(AnsiString dir, Notifier &notices)
     ApplySavedBounds();
 }
 
+AAListWindow::~AAListWindow()
+{
+    StopFilter();
+}
+
 void AAListWindow::CreateControls()
 {
     auto *layout = new QVBoxLayout(this);
@@ -103,26 +108,93 @@ void AAListWindow::RefreshIfChanged()
     if (FLoaded && now == FStamp)
         return;
     FLoaded = true;
-    FStamp = now;        // taken before the read: a change while reading shows next time
-    FModel->SetRows({}); // the rows point into what is read again
+    FStamp = now; // taken before the read: a change while reading shows next time
+    StopFilter(); // it reads through the index read again now
+    FModel->SetRows({});
+    FModel->ForgetTitles();
     FReadStatus = FIndex.Load(FPath);
     ApplyFilter();
 }
 
+void AAListWindow::StopFilter()
+{
+    if (FCancel)
+        FCancel->store(true);
+    if (FFilterThread.joinable())
+        FFilterThread.join();
+    FCancel.reset();
+    ++FGeneration; // what it had still on its way is dropped
+    FFiltering = false;
+}
+
 void AAListWindow::ApplyFilter()
 {
-    const int keep = ChosenAA();
-    std::vector<int> rows;
+    // A filter stopped before its chosen AA came keeps waiting for it.
+    const int keep = FFiltering && (FKeepAhead || FModel->rowCount() == 0) ? FKeep : CurrentRowAA();
+    StopFilter();
+    FKeep = keep;
+    FKeepAhead = false;
+    FModel->SetRows({});
     if (FLastAA > 0 && FReadStatus == ReadStatus::Ok) { // never rows without their text
         const QString text = FilterEdit->text();
         const AnsiString bytes = ToAnsi(text);
         // A character the code page cannot hold is in no AA.
-        if (ToQString(bytes) == text)
-            rows = FIndex.Filter(bytes, FLastAA);
+        if (text.isEmpty()) {
+            FModel->SetRows(FIndex.Filter({}, FLastAA));
+        } else if (ToQString(bytes) == text) {
+            FFiltering = true;
+            FCancel = std::make_shared<std::atomic<bool>>(false);
+            const int generation = FGeneration;
+            const int last = FLastAA;
+            FFilterThread = std::thread([this, bytes, last, generation, cancel = FCancel] {
+                FIndex.FilterInChunks(bytes, last, cancel.get(),
+                                      [this, generation](std::vector<int> &&rows) {
+                                          QMetaObject::invokeMethod(
+                                              this,
+                                              [this, generation, found = std::move(rows)] {
+                                                  AddFound(generation, found);
+                                              },
+                                              Qt::QueuedConnection);
+                                      });
+                QMetaObject::invokeMethod(
+                    this, [this, generation] { FilterDone(generation); }, Qt::QueuedConnection);
+            });
+        }
     }
-    FModel->SetRows(std::move(rows));
     const int row = FModel->RowOfAA(keep);
     ChooseRow(row >= 0 ? row : 0);
+    ShowStatus();
+}
+
+void AAListWindow::AddFound(int generation, const std::vector<int> &rows)
+{
+    if (generation != FGeneration)
+        return;
+    const bool first = FModel->rowCount() == 0;
+    const int chosenBefore = CurrentRowAA();
+    FModel->AppendRows(rows);
+    const int keepRow = FModel->RowOfAA(FKeep);
+    if (keepRow >= 0 && (first || (FKeepAhead && chosenBefore == FModel->AAOfRow(0)))) {
+        FKeepAhead = false;
+        ChooseRow(keepRow);
+    } else if (first) {
+        FKeepAhead = FKeep >= 0 && FKeep > FModel->AAOfRow(FModel->rowCount() - 1);
+        ChooseRow(0);
+    }
+    ShowStatus();
+}
+
+void AAListWindow::FilterDone(int generation)
+{
+    if (generation != FGeneration)
+        return;
+    if (FFilterThread.joinable())
+        FFilterThread.join();
+    FCancel.reset();
+    FFiltering = false;
+    FKeepAhead = false;
+    if (FModel->rowCount() == 0)
+        ChooseRow(-1);
     ShowStatus();
 }
 
@@ -155,14 +227,20 @@ void AAListWindow::ChooseRow(int row)
     AAList->scrollTo(index);
 }
 
-int AAListWindow::ChosenAA() const
+int AAListWindow::ChosenAA()
+{
+    FinishFilter();
+    return CurrentRowAA();
+}
+
+int AAListWindow::CurrentRowAA() const
 {
     return FModel->AAOfRow(AAList->currentIndex().row());
 }
 
 void AAListWindow::ShowPreview()
 {
-    const int aa = ChosenAA();
+    const int aa = CurrentRowAA();
     if (aa < 0) {
         Preview->clear();
         return;
@@ -178,8 +256,18 @@ void AAListWindow::ShowPreview()
     Preview->setPlainText(ToQString(text));
 }
 
+void AAListWindow::FinishFilter()
+{
+    if (!FFiltering)
+        return;
+    if (FFilterThread.joinable())
+        FFilterThread.join(); // it ends on its own; what it found waits in the queue
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
 void AAListWindow::ShowChosenAA(bool stay)
 {
+    FinishFilter(); // Enter typed right after the filter chooses from all it finds
     const int aa = ChosenAA();
     if (aa < 0)
         return;

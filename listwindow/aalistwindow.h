@@ -5,6 +5,10 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "aalib/aaindex.h"
 #include "listwindow/aalistmodel.h"
@@ -27,9 +31,13 @@ public:
     // `dir` is the executable directory (trailing separator); reads section "list" of the
     // settings, failures reported to `notices`.
     AAListWindow(AnsiString dir, Notifier &notices);
+    ~AAListWindow() override;
 
-    // The AA of the chosen row, or -1.
-    int ChosenAA() const;
+    // A filter is still reading the library; its rows so far are shown.
+    bool Filtering() const { return FFiltering; }
+
+    // The AA of the chosen row, or -1, once the filter that runs has ended.
+    int ChosenAA();
     // Chooses row `row` and previews its AA; no row (and an empty preview) for -1.
     void ChooseRow(int row);
     // Tells the main window to show the chosen AA (AAChosen), and to take the keyboard
@@ -74,7 +82,16 @@ private:
     // Reads the library again when the file changed since it was last read.
     void RefreshIfChanged();
     void ApplyFilter();
+    // Cancels the filter that runs, if any, and waits for its thread to end.
+    void StopFilter();
+    // Rows found by filter run `generation`, and its end.
+    void AddFound(int generation, const std::vector<int> &rows);
+    void FilterDone(int generation);
+    // Waits for the filter that runs to end and shows all it found.
+    void FinishFilter();
     void ShowPreview();
+    // The AA of the row chosen now, or -1.
+    int CurrentRowAA() const;
     void ShowStatus();
 
     AnsiString FPath;
@@ -87,4 +104,12 @@ private:
     FileIdentity FStamp; // the file last read: a rewrite with its old size and times shows too
     bool FLoaded = false;
     ReadStatus FReadStatus = ReadStatus::Missing;
+    // The filter reads the library on a thread of its own, stopped and started again by
+    // every change of the filter text; what it finds comes back through queued calls.
+    std::thread FFilterThread;
+    std::shared_ptr<std::atomic<bool>> FCancel;
+    int FGeneration = 0;
+    bool FFiltering = false;
+    int FKeep = -1;          // the AA chosen when the filter changed, chosen again when found
+    bool FKeepAhead = false; // the first row was chosen for it until it comes
 };

@@ -12,7 +12,7 @@ inline constexpr const char kNoAA[] =
     "定義ファイル \"zubrik.txt\" にAAが1つもないため、一覧は空です";
 inline constexpr const char kReadFailed[] = "定義ファイル \"zubrik.txt\" を読み込めませんでした";
 inline constexpr const char kTooBig[] =
-    "定義ファイル \"zubrik.txt\" は 4 GiB 以上あるため、一覧に表示できません";
+    "定義ファイル \"zubrik.txt\" は AA が多すぎるため、一覧に表示できません";
 inline constexpr const char kKeys[] = "↑↓: 選ぶ　Enter・ダブルクリック: 表示して本体へ　"
                                       "Shift+Enter: 表示（一覧のまま）　Esc: 閉じる　"
                                       "本体で Ctrl+L・F3: 一覧　PageUp/PageDown: 1AA戻る/進む　"

@@ -234,6 +234,19 @@ TEST_F(Index, FilterAgreesWithACharacterWalk)
                 std::sort(expected.begin(), expected.end());
             }
             EXPECT_EQ(index.Filter(filter, last), expected);
+            // Read in small chunks, a match lies across their edges and long AAs are
+            // checked piece by piece; the result is the same.
+            for (const std::size_t chunk : {1u, 3u, 7u, 16u}) {
+                SCOPED_TRACE("chunk " + std::to_string(chunk));
+                std::vector<int> streamed;
+                EXPECT_TRUE(index.FilterInChunks(
+                    filter, last, nullptr,
+                    [&streamed](std::vector<int> &&found) {
+                        streamed.insert(streamed.end(), found.begin(), found.end());
+                    },
+                    chunk));
+                EXPECT_EQ(streamed, expected);
+            }
         }
     }
 }

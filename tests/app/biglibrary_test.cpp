@@ -86,10 +86,17 @@ TEST(BigLibrary, PastFourGiBInTheMainWindowAndTheList)
     main.OpenList(); // as Ctrl+L asks for it
     AAListWindow *list = windows.List();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->Model().rowCount(), 0) << "no rows without their text";
-    EXPECT_EQ(list->StatusLabel->text(),
-              Utf8("定義ファイル \"zubrik.txt\" は 4 GiB 以上あるため、一覧に表示できません"));
-    EXPECT_LT(list->Index().BytesHeld(), 1u << 20) << "refused before it was read";
+    ASSERT_EQ(list->Model().rowCount(), 4) << "AAs 0 to the AA count";
+    EXPECT_EQ(list->StatusLabel->text(), Utf8("4 件 / 全 4 件"));
+    const QAbstractItemModel &model = list->Model();
+    EXPECT_EQ(model.data(model.index(2, 0)).toString(), "2: past four GiB>>")
+        << "a row past 4 GiB read by its offset";
+    EXPECT_EQ(model.data(model.index(3, 0)).toString(), "3: last");
+    EXPECT_LT(list->Index().BytesHeld(), 1u << 20) << "offsets only, no copy of the file";
+    list->FilterEdit->setText("last");
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->Filtering(); }, 120000));
+    EXPECT_EQ(list->Model().rowCount(), 1);
+    EXPECT_EQ(list->ChosenAA(), 3);
 }
 
 } // namespace

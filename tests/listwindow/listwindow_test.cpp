@@ -90,18 +90,29 @@ protected:
             aas.push_back(form->Model().AAOfRow(r));
         return aas;
     }
-    // Types into the filter line as a keyboard would, one key event a character.
+    // Types into the filter line as a keyboard would, one key event a character, and
+    // waits for the filter's thread to have handed over all it found.
     void Type(const QString &text)
+    {
+        TypeWithoutWaiting(text);
+        WaitForFilter();
+    }
+    void TypeWithoutWaiting(const QString &text)
     {
         for (const char32_t c : text.toUcs4())
             QTest::sendKeyEvent(QTest::Click, form->FilterEdit, Qt::Key_unknown,
                                 QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
+    void WaitForFilter()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->Filtering(); }));
     }
     void ClearFilter()
     {
         form->FilterEdit->setFocus();
         QTest::keyClick(form->FilterEdit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(form->FilterEdit, Qt::Key_Backspace);
+        WaitForFilter();
     }
 
     TempDir dir;
@@ -309,6 +320,7 @@ TEST_F(ListWindow, AChangedLibraryIsReadAgainWhenShownKeepingTheFilter)
     dir.Write("zubrik.txt", "x\r\n" + SEP + "\r\nnew one\r\n");
     EXPECT_TRUE(RowAAs().empty()) << "nothing is read while hidden";
     form->show();
+    WaitForFilter();
     EXPECT_EQ(form->FilterEdit->text(), "new");
     EXPECT_EQ(RowAAs(), std::vector<int>{1});
     EXPECT_EQ(Rows(), std::vector<QString>{"1: new one"});
@@ -321,6 +333,7 @@ TEST_F(ListWindow, AChangedLibraryIsReadAgainWhenShownKeepingTheFilter)
     EXPECT_EQ(RowAAs(), std::vector<int>{1}) << "not yet: the window was not activated";
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(form.get(), &activate);
+    WaitForFilter();
     EXPECT_TRUE(RowAAs().empty());
     ClearFilter();
     EXPECT_EQ(Rows(), (std::vector<QString>{"0: x", "1: old one", "2: ", "3: ", "4: ", "5: "}))
@@ -349,6 +362,7 @@ TEST_F(ListWindow, KeysBeforeActivationGoToTheFilter)
     ASSERT_FALSE(form->isActiveWindow());
     for (const char c : {'h', 'e', 'l'})
         QTest::keyClick(form->windowHandle(), c);
+    WaitForFilter();
     EXPECT_EQ(form->FilterEdit->text(), "hel");
     EXPECT_EQ(RowAAs(), std::vector<int>{1});
     QTest::keyClick(form->windowHandle(), Qt::Key_Return);
