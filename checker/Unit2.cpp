@@ -32,7 +32,20 @@ TForm2::TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices)
     FBounds =
         SetUpDesignedWindow(this, Utf8(checkertexts::kCaption), kDesignedClient, kDesignedPosition);
     FWordModel = new CheckListModel([this](int row) { return ToQString(FWords.Word(row)); }, this);
+    connect(FWordModel, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &row) { PrepareTheJudge(row.row()); });
     FormCreate();
+}
+
+void TForm2::PrepareTheJudge(int tickedRow)
+{
+    // The marks fold letters through a table of every character the code page can form,
+    // made the first time any marks are asked for. A ticked box means a judge is coming:
+    // the table is made now, so the first judge costs what every later one does.
+    if (FJudgePrepared || !FWordModel->IsChecked(tickedRow))
+        return;
+    FJudgePrepared = true;
+    FindCharacterMarks("a", {AnsiString("a")});
 }
 
 void TForm2::setVisible(bool visible)
