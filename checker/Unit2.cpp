@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <exception>
 
 #include "checker/marks.h"
 #include "checker/texts.h"
@@ -44,8 +45,13 @@ void TForm2::PrepareTheJudge(int tickedRow)
     // the table is made now, so the first judge costs what every later one does.
     if (FJudgePrepared || !FWordModel->IsChecked(tickedRow))
         return;
-    FJudgePrepared = true;
-    FindCharacterMarks("a", {AnsiString("a")});
+    // Nothing may leave a slot: when the table cannot be made now, the judge makes it and
+    // reports what went wrong.
+    try {
+        FindCharacterMarks("a", {AnsiString("a")});
+        FJudgePrepared = true;
+    } catch (const std::exception &) {
+    }
 }
 
 void TForm2::setVisible(bool visible)
