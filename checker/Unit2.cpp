@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <exception>
 
 #include "checker/marks.h"
 #include "checker/texts.h"
@@ -32,7 +33,25 @@ TForm2::TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices)
     FBounds =
         SetUpDesignedWindow(this, Utf8(checkertexts::kCaption), kDesignedClient, kDesignedPosition);
     FWordModel = new CheckListModel([this](int row) { return ToQString(FWords.Word(row)); }, this);
+    connect(FWordModel, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &row) { PrepareTheJudge(row.row()); });
     FormCreate();
+}
+
+void TForm2::PrepareTheJudge(int tickedRow)
+{
+    // The marks fold letters through a table of every character the code page can form,
+    // made the first time any marks are asked for. A ticked box means a judge is coming:
+    // the table is made now, so the first judge costs what every later one does.
+    if (FJudgePrepared || !FWordModel->IsChecked(tickedRow))
+        return;
+    // Nothing may leave a slot: when the table cannot be made now, the judge makes it and
+    // reports what went wrong.
+    try {
+        FindCharacterMarks("a", {AnsiString("a")});
+        FJudgePrepared = true;
+    } catch (const std::exception &) {
+    }
 }
 
 void TForm2::setVisible(bool visible)

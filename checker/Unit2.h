@@ -106,6 +106,7 @@ private:
     void SetTabOrder();
     void FormCreate();
     void LoadWords();
+    void PrepareTheJudge(int tickedRow);
 
     AnsiString FLibraryDir;
     AnsiString FSettingsDir;
@@ -114,4 +115,5 @@ private:
     WordList FWords;
     CheckListModel *FWordModel; // the words' tick states, kept before any control exists
     bool FControlsBuilt = false;
+    bool FJudgePrepared = false;
 };

@@ -85,6 +85,13 @@ int CheckListModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : Count();
 }
 
+QModelIndex CheckListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= Count())
+        return {};
+    return createIndex(row, 0);
+}
+
 QVariant CheckListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= Count())

@@ -22,6 +22,10 @@ public:
     void SetChecked(int row, bool checked);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // A view lays its rows out asking for every row's index, twice a row; this answers
+    // without the base class's checks through the virtual rowCount.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

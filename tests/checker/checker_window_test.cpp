@@ -274,6 +274,40 @@ TEST(CheckerWordList, TicksOnRowsNeverDrawnBeforeReachTheJudge)
     EXPECT_TRUE(list->viewport()->rect().contains(list->ItemRect(2000).center()));
 }
 
+// The list's model answers a row's index itself, without asking its base class: a row of
+// the list, and nothing outside it.
+TEST(CheckerWordList, ModelIndexesOnlyItsRows)
+{
+    Checker c("b\r\nc\r\n"); // rows 0 to 2
+    const QAbstractItemModel *model = c.form->CheckListBox1->model();
+    const QModelIndex row1 = model->index(1, 0);
+    struct Row
+    {
+        const char *name;
+        int row;
+        int column;
+        bool underRow1;
+        bool valid;
+    };
+    const std::vector<Row> rows = {
+        {"first row", 0, 0, false, true},          {"last row", 2, 0, false, true},
+        {"past the last row", 3, 0, false, false}, {"negative row", -1, 0, false, false},
+        {"second column", 0, 1, false, false},     {"under a row", 0, 0, true, false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QModelIndex at = model->index(r.row, r.column, r.underRow1 ? row1 : QModelIndex());
+        EXPECT_EQ(at.isValid(), r.valid);
+        EXPECT_EQ(model->hasIndex(r.row, r.column, r.underRow1 ? row1 : QModelIndex()), r.valid);
+        if (r.valid) {
+            EXPECT_EQ(at.row(), r.row);
+            EXPECT_EQ(at.model(), model);
+            EXPECT_EQ(model->data(at, Qt::DisplayRole).toString(),
+                      c.form->CheckListBox1->Text(r.row));
+        }
+    }
+}
+
 // --- the window as designed ---
 
 TEST(CheckerWindow, DesignedControlsCaptionAndFont)
