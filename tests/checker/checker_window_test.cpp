@@ -703,6 +703,22 @@ TEST(CheckerJudge, LastMarkScrolledIntoView)
     EXPECT_GT(c.form->RichEdit1->verticalScrollBar()->value(), 0);
 }
 
+// Applies the judge to `literal` as the four operations per mark of the walk, one by one.
+void JudgeMarkByMark(Checker &literal)
+{
+    RichView &view = literal.form->View();
+    const AnsiString bytes = view.ReadViewText();
+    view.SelectAllText();
+    view.SetSelectionStyle({});
+    view.SetSelectionColor(clBlack);
+    for (const CharacterMark &mark : literal::Marks(bytes, literal.form->TickedWords())) {
+        view.SetSelectionStart(mark.Offset);
+        view.SetSelectionLength(mark.Length);
+        view.SetSelectionStyle(FontStyle::Bold);
+        view.SetSelectionColor(clRed);
+    }
+}
+
 // The fast judge against the operations applied one mark at a time, on random texts: the
 // same formats, the same selection and the same scroll positions. Long texts scroll both
 // ways, so every mark's scroll counts, not only the last one's.
@@ -759,17 +775,7 @@ TEST(CheckerJudge, EqualsApplyingEveryMarkAsFourOperations)
             }
             QTest::mouseClick(fast.form->Button3, Qt::LeftButton);
 
-            RichView &view = literal.form->View();
-            const AnsiString bytes = view.ReadViewText();
-            view.SelectAllText();
-            view.SetSelectionStyle({});
-            view.SetSelectionColor(clBlack);
-            for (const CharacterMark &mark : literal::Marks(bytes, literal.form->TickedWords())) {
-                view.SetSelectionStart(mark.Offset);
-                view.SetSelectionLength(mark.Length);
-                view.SetSelectionStyle(FontStyle::Bold);
-                view.SetSelectionColor(clRed);
-            }
+            JudgeMarkByMark(literal);
 
             ASSERT_EQ(fast.Length(), literal.Length());
             for (int p = 0; p < fast.Length(); ++p) {
@@ -1011,26 +1017,6 @@ TEST(CheckerView, UnshapedTextPaintsAsShapedText)
         EXPECT_GT(inked, 5000) << "the corpus was drawn";
     }
 }
-
-namespace {
-
-// Applies the judge to `literal` as the four operations per mark of the walk, one by one.
-void JudgeMarkByMark(Checker &literal)
-{
-    RichView &view = literal.form->View();
-    const AnsiString bytes = view.ReadViewText();
-    view.SelectAllText();
-    view.SetSelectionStyle({});
-    view.SetSelectionColor(clBlack);
-    for (const CharacterMark &mark : literal::Marks(bytes, literal.form->TickedWords())) {
-        view.SetSelectionStart(mark.Offset);
-        view.SetSelectionLength(mark.Length);
-        view.SetSelectionStyle(FontStyle::Bold);
-        view.SetSelectionColor(clRed);
-    }
-}
-
-} // namespace
 
 // What the judge shows, pixel for pixel, is what the marks applied one by one show: the
 // same glyphs in the same places, scrolled to the same line and column.
