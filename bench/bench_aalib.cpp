@@ -22,6 +22,7 @@
 #include "aalib/aaindex.h"
 #include "aalib/aalibrary.h"
 #include "bench/benchapp.h"
+#include "bench/pagingwindow.h"
 #include "bench/ratioreporter.h"
 #include "listwindow/aalistwindow.h"
 #include "mainwindow/Unit1.h"
@@ -161,33 +162,6 @@ void BM_CountAnchors_Last(benchmark::State &state)
 
 std::unique_ptr<TForm1> thePagingWindow; // goes before the application object does
 std::unique_ptr<TForm1> thePagingWindowUtf8;
-
-// The main window on `dir`'s library, shown, in the middle of the library with two
-// reply-number fields filled.
-TForm1 &PagingWindow(std::unique_ptr<TForm1> &window, const std::string &dir)
-{
-    if (!window) {
-        window = std::make_unique<TForm1>(dir);
-        window->show();
-        window->GoToAA(TheLibrary().separators / 2);
-        window->FAnchorEdits[1]->setText("12");
-        window->FAnchorEdits[2]->setText("345");
-        QApplication::processEvents();
-    }
-    return *window;
-}
-
-// A click on ">", to the view repainted.
-void PageTurn(benchmark::State &state, TForm1 &form)
-{
-    for (auto _ : state) {
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-        form.Memo1->viewport()->repaint();
-        QApplication::processEvents();
-    }
-    if (form.FieldText(1) != "12" || form.View().Count() == 0)
-        state.SkipWithError("the page turn did not show the next AA with the fields kept");
-}
 
 void BM_PageTurn(benchmark::State &state)
 {

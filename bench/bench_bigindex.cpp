@@ -20,6 +20,7 @@
 
 #include "aalib/aalibrary.h"
 #include "bench/benchapp.h"
+#include "bench/pagingwindow.h"
 #include "bench/ratioreporter.h"
 #include "mainwindow/Unit1.h"
 
@@ -108,22 +109,8 @@ std::unique_ptr<TForm1> theWindow; // goes before the application object does
 // A click on ">" in the middle of the library with two fields filled, to the view repainted.
 void BM_PageTurn2GB(benchmark::State &state)
 {
-    if (!theWindow) {
-        theWindow = std::make_unique<TForm1>(TheLibrary().dir);
-        theWindow->show();
-        theWindow->GoToAA(theWindow->FAACount / 2);
-        theWindow->FAnchorEdits[1]->setText("12");
-        theWindow->FAnchorEdits[2]->setText("345");
-        QApplication::processEvents();
-    }
-    TForm1 &form = *theWindow;
-    for (auto _ : state) {
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-        form.Memo1->viewport()->repaint();
-        QApplication::processEvents();
-    }
-    if (form.FieldText(1) != "12" || form.View().Count() == 0)
-        state.SkipWithError("the page turn did not show the next AA with the fields kept");
+    TForm1 &form = PagingWindow(theWindow, TheLibrary().dir);
+    PageTurn(state, form);
 }
 
 BENCHMARK(BM_Reference_Read2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);

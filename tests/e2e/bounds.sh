@@ -8,10 +8,6 @@ xsession_start
 sep=$(printf -- '-%.0s' $(seq 38))
 cp932 "$ZDIR/zubrik.txt" "A>>\r\n$sep\r\nB>>\r\n"
 
-saved() { # saved <section> <key>
-  awk -v s="[$1]" -v k="$2" 'BEGIN{RS="\r\n"} /^\[/{in_s=($0==s)} in_s && index($0, k"=")==1 {print substr($0, length(k)+2)}' \
-    "$ZDIR/Zubrik.ini"
-}
 on_screen() { # the whole title bar row on the 1024 x 768 screen, the window no larger
   local left top width height
   read -r left top width height <<<"$1"

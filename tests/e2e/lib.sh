@@ -100,6 +100,13 @@ stop() {
   wait "$ZPID"
 }
 
+# saved <section> <key>: the value the settings file holds; nothing when there is no file.
+saved() {
+  [ -f "$ZDIR/Zubrik.ini" ] || return 0
+  awk -v s="[$1]" -v k="$2" 'BEGIN{RS="\r\n"} /^\[/{in_s=($0==s)} in_s && index($0, k"=")==1 {print substr($0, length(k)+2)}' \
+    "$ZDIR/Zubrik.ini"
+}
+
 finish() {
   rm -rf "$ZDIR"
   if [ "$failures" -ne 0 ]; then

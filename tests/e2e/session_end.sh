@@ -23,11 +23,6 @@ ended() {
   ZRC=0
   wait "$ZPID" || ZRC=$?
 }
-saved() { # saved <section> <key>; nothing when there is no file
-  [ -f "$ZDIR/Zubrik.ini" ] || return 0
-  awk -v s="[$1]" -v k="$2" 'BEGIN{RS="\r\n"} /^\[/{in_s=($0==s)} in_s && index($0, k"=")==1 {print substr($0, length(k)+2)}' \
-    "$ZDIR/Zubrik.ini"
-}
 warning_open() { xdotool search --onlyvisible --name '^警告$' >/dev/null 2>&1; }
 
 for sig in TERM HUP; do
