@@ -22,6 +22,7 @@
 #include "aalib/aaindex.h"
 #include "aalib/aalibrary.h"
 #include "bench/benchapp.h"
+#include "bench/listmemory.h"
 #include "bench/pagingwindow.h"
 #include "bench/ratioreporter.h"
 #include "listwindow/aalistwindow.h"
@@ -236,36 +237,6 @@ void BM_ListPreview_Last(benchmark::State &state)
     }
 }
 
-long long ResidentBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        long long kb = 0;
-        if (key == "VmRSS:" && status >> kb)
-            return kb * 1024;
-        status.ignore(1 << 16, '\n');
-    }
-    return -1;
-}
-
-// What opening the list, filtering and previewing add to the program's resident memory.
-void PrintListMemory()
-{
-    const long long before = ResidentBytes();
-    AAListWindow &form = TheListWindow();
-    QTest::keyClicks(form.FilterEdit, "l");
-    form.ChooseRow(form.Model().rowCount() - 1);
-    QApplication::processEvents();
-    const long long after = ResidentBytes();
-    const double file = static_cast<double>(std::filesystem::file_size(TheLibrary().path));
-    std::printf("memory list_open %.1f MB over a baseline of %.1f MB, file %.1f MB: %.3f x the "
-                "file size (index holds %.1f MB)\n",
-                (after - before) / 1048576.0, before / 1048576.0, file / 1048576.0,
-                (after - before) / file, form.Index().BytesHeld() / 1048576.0);
-    form.FilterEdit->clear();
-}
-
 BENCHMARK(BM_Reference_ReadAndCountLF)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Reference_ReadAndCountLF_Utf8)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond)->MinTime(0.3);
@@ -288,7 +259,8 @@ int main(int argc, char **argv)
                 TheLibrary().separators,
                 static_cast<double>(std::filesystem::file_size(TheLibrary().path)) / 1048576.0,
                 static_cast<double>(std::filesystem::file_size(TheLibrary().utf8Path)) / 1048576.0);
-    PrintListMemory();
+    PrintListMemory("list_open", TheLibrary().path, TheLibrary().separators + 1,
+                    []() -> AAListWindow & { return TheListWindow(); });
     RatioReporter reporter;
     RunWithRepetitions(argc, argv, reporter, 7);
     reporter.PrintSummary();

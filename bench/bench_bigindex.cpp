@@ -1,7 +1,8 @@
-// Times a page turn in the real main window (offscreen) on a generated library of about
-// 2 GB and a million AAs, warm in the page cache, against one read of the whole file in
-// 256 KiB reads with a memchr count of its LF bytes: what any reader of the whole file
-// spends at least. The library is made in a temporary folder and removed at the end.
+// Times a page turn in the real main window and the AA list's opening and filter on the real
+// list window (offscreen) on a generated library of about 2 GB and a million AAs, warm in
+// the page cache, against one read of the whole file in 256 KiB reads with a memchr count of
+// its LF bytes: what any reader of the whole file spends at least. The library is made in a
+// temporary folder and removed at the end.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -20,9 +21,13 @@
 
 #include "aalib/aalibrary.h"
 #include "bench/benchapp.h"
+#include "bench/listmemory.h"
 #include "bench/pagingwindow.h"
 #include "bench/ratioreporter.h"
+#include "listwindow/aalistwindow.h"
 #include "mainwindow/Unit1.h"
+#include "platform/text/codepage.h"
+#include "platform/text/qtext.h"
 
 namespace {
 
@@ -33,6 +38,10 @@ struct Library
     long long aas = 0;
     long long bytes = 0;
 };
+
+// The text of the one AA the first-match filter finds, placed after the library's first
+// twentieth.
+const char *const kEarlyAA = "見つけたぴけら";
 
 // A 50 MB block of AAs of realistic lines (Shift-JIS art characters, ASCII, anchors), written
 // again and again until the file holds about 2 GB.
@@ -67,7 +76,13 @@ Library MakeLibrary()
         ++blockAAs;
     }
     std::ofstream out(lib.path, std::ios::binary | std::ios::trunc);
+    const std::string early = AnsiFromUtf8(kEarlyAA) + "\r\n" + std::string(kSeparator) + "\r\n";
     for (int k = 0; k < 40; ++k) {
+        if (k == 2) {
+            out.write(early.data(), static_cast<std::streamsize>(early.size()));
+            lib.aas += 1;
+            lib.bytes += static_cast<long long>(early.size());
+        }
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
         lib.aas += blockAAs;
         lib.bytes += static_cast<long long>(block.size());
@@ -113,8 +128,92 @@ void BM_PageTurn2GB(benchmark::State &state)
     PageTurn(state, form);
 }
 
+class NullNotice final : public Notifier
+{
+public:
+    void ShowNotice(const AnsiString &) override {}
+};
+
+NullNotice theNotices;
+std::unique_ptr<AAListWindow> theList; // goes before the application object does
+
+// The list window on the whole library, shown as the main window shows it (the last AA
+// the file holds is the range's end, AA 0 on display), to its rows painted.
+AAListWindow &OpenList()
+{
+    theList = std::make_unique<AAListWindow>(TheLibrary().dir, theNotices);
+    theList->SetAARange(static_cast<int>(TheLibrary().aas - 1));
+    theList->SetCurrentAA(0);
+    theList->show();
+    theList->AAList->viewport()->repaint();
+    QApplication::processEvents();
+    return *theList;
+}
+
+AAListWindow &TheList()
+{
+    return theList ? *theList : OpenList();
+}
+
+// Opening the list the first time: the index built from the file, every AA a row, the
+// rows on the screen read and painted.
+void BM_ListOpen2GB(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        theList.reset();
+        state.ResumeTiming();
+        OpenList();
+    }
+    if (theList->Model().rowCount() != TheLibrary().aas)
+        state.SkipWithError("the list does not hold every AA of the library");
+}
+
+// Sets the filter line to `text` and waits until the filter's thread has read the whole
+// file, or only until its first row is shown when `firstRow`.
+void FilterTo(AAListWindow &list, const QString &text, bool firstRow)
+{
+    list.FilterEdit->setText(text);
+    if (firstRow)
+        WaitUntil([&list] { return list.Model().rowCount() > 0 || !list.Filtering(); });
+    else
+        WaitUntil([&list] { return !list.Filtering(); });
+    list.AAList->viewport()->repaint();
+}
+
+// One change of a filter that matches rarely (its first bytes are common in the library, the
+// whole of it is not), to the whole file read and the list repainted. Two such filters take
+// turns, so that every change is a filter of its own.
+void BM_ListFilter2GB(benchmark::State &state)
+{
+    AAListWindow &list = TheList();
+    const QString filters[] = {Utf8("ぴけらクン／＼ぴけら"), Utf8("ぴけらクン／＼ぴよ")};
+    int turn = 0;
+    for (auto _ : state)
+        FilterTo(list, filters[turn++ % 2], false);
+    if (list.Model().rowCount() != 0)
+        state.SkipWithError("the rare filter found AAs");
+}
+
+// A change of the filter to a text found in the file's first twentieth only, to its row
+// shown; the rest of the file is still being read when the next change comes.
+void BM_ListFirstMatch2GB(benchmark::State &state)
+{
+    AAListWindow &list = TheList();
+    const QString early = Utf8(kEarlyAA);
+    const QString filters[] = {early, early.left(early.size() - 1)};
+    int turn = 0;
+    for (auto _ : state)
+        FilterTo(list, filters[turn++ % 2], true);
+    if (list.Model().rowCount() != 1 || list.Model().AAOfRow(0) <= 0)
+        state.SkipWithError("the early AA was not the first row found");
+}
+
 BENCHMARK(BM_Reference_Read2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_PageTurn2GB)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_ListOpen2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ListFilter2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ListFirstMatch2GB)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 } // namespace
 
@@ -123,10 +222,15 @@ int main(int argc, char **argv)
     const std::unique_ptr<QApplication> app = MakeBenchApplication(argc, argv);
     std::printf("library: %s, %lld AAs, %.1f MB\n", TheLibrary().path.c_str(), TheLibrary().aas,
                 static_cast<double>(TheLibrary().bytes) / 1048576.0);
+    PrintListMemory("list_open_2gb", TheLibrary().path, TheLibrary().aas, OpenList);
     RatioReporter reporter;
     RunWithRepetitions(argc, argv, reporter, 7);
     reporter.PrintSummary();
     reporter.PrintRatio("page_turn_2gb", "BM_PageTurn2GB", "BM_Reference_Read2GB");
+    reporter.PrintRatio("list_open_2gb", "BM_ListOpen2GB", "BM_Reference_Read2GB");
+    reporter.PrintRatio("list_filter_2gb", "BM_ListFilter2GB", "BM_Reference_Read2GB");
+    reporter.PrintRatio("list_first_match_2gb", "BM_ListFirstMatch2GB", "BM_Reference_Read2GB");
+    theList.reset();
     theWindow.reset();
     std::error_code ec;
     std::filesystem::remove_all(TheLibrary().dir, ec);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QEventLoop>
 #include <memory>
 
 #include "platform/controls/windowfont.h"
@@ -34,3 +35,11 @@ public:
 private:
     std::unique_ptr<T> value_;
 };
+
+// Handles the events until `done` holds, waking as each event comes (a queued call from a
+// worker thread among them), so that nothing waits for a polling interval.
+template <typename Done> void WaitUntil(Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}

@@ -7,7 +7,10 @@
 # closed from outside as a user closes it. Prints each run, the median phases and
 #     ratio <name> <median> [<min>-<max>]
 # for start_vs_minimal_qt, first_frame_vs_minimal_qt, start_50mb_vs_small and
-# memory_vs_minimal_qt (peak resident memory), each over the runs' pairwise ratios.
+# memory_vs_minimal_qt (peak resident memory), each over the runs' pairwise ratios; and,
+# unless ZUBRIK_BENCH_2GB=0, start_2gb_vs_small: a start on a 2 GB library less the small
+# start right before it, to the first paint, over one read of the 2 GB file in 256 KiB
+# reads timed in the same round (the target is at most 1.1).
 # Usage: bench/startup.sh [build dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -67,16 +70,46 @@ for d in ("small", "big"):
     with open(f"{work}/{d}/search.txt", "wb") as f:
         f.write("ぴけら\r\n".encode("cp932"))
 EOF
+huge=${ZUBRIK_BENCH_2GB:-1}
+if [ "$huge" != 0 ]; then
+  # The 50 MB library forty times over: about 2 GB.
+  mkdir -p "$work/huge"
+  cp "$program" "$work/huge/zubrik"
+  cp "$work/small/search.txt" "$work/huge/"
+  python3 - "$work" <<'EOF'
+import sys
+work = sys.argv[1]
+body = open(f"{work}/big/zubrik.txt", "rb").read()
+with open(f"{work}/huge/zubrik.txt", "wb") as f:
+    for k in range(40):
+        f.write(body + b"-" * 38 + b"\r\n")
+    f.write(b"last\r\n")
+EOF
+fi
 
 out=$work/runs.txt
 : >"$out"
 run() { # run <label> <program>: one timed start, its line appended to the results
   (cd / && "$startrun" "$1" "$2") >>"$out"
 }
+# One read of the 2 GB file in 256 KiB reads, appended to the results as `read ms=<ms>`.
+read_once() {
+  python3 - "$work/huge/zubrik.txt" >>"$out" <<'EOF'
+import os, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY)
+t = time.perf_counter()
+while os.read(fd, 256 * 1024):
+    pass
+print("read ms=%.2f" % ((time.perf_counter() - t) * 1000))
+EOF
+}
 # One start of each first, untimed: the files come into the page cache, the settings file
 # is written once.
 (cd / && "$startrun" warm "$minimal" && "$startrun" warm "$work/small/zubrik" &&
   "$startrun" warm "$work/big/zubrik") >/dev/null
+if [ "$huge" != 0 ]; then
+  (cd / && "$startrun" warm "$work/huge/zubrik") >/dev/null
+fi
 for i in $(seq "$runs"); do
   # The order turns each round, so that no program always follows the same one.
   case $((i % 3)) in
@@ -84,6 +117,12 @@ for i in $(seq "$runs"); do
     1) run small "$work/small/zubrik"; run big "$work/big/zubrik"; run minimal "$minimal" ;;
     2) run big "$work/big/zubrik"; run minimal "$minimal"; run small "$work/small/zubrik" ;;
   esac
+  if [ "$huge" != 0 ]; then
+    # The small start right before the 2 GB one is the one it is measured against.
+    run small-before-huge "$work/small/zubrik"
+    run huge "$work/huge/zubrik"
+    read_once
+  fi
 done
 grep '^run ' "$out"
 if grep '^stderr ' "$out"; then
@@ -100,8 +139,12 @@ done
 python3 - "$out" <<'EOF'
 import statistics, sys
 runs = {}
+reads = []
 for line in open(sys.argv[1]):
     words = line.split()
+    if words and words[0] == "read":
+        reads.append(float(words[1].split("=", 1)[1]))
+        continue
     if not words or words[0] != "run":
         continue
     fields = dict(w.split("=", 1) for w in words[2:] if "=" in w)
@@ -113,7 +156,7 @@ def spread(values):
 def column(label, key):
     return [float(r[key]) for r in runs[label]]
 
-for label in ("minimal", "small", "big"):
+for label in [l for l in ("minimal", "small", "big", "huge") if l in runs]:
     phases = [k for k in runs[label][0] if k not in ("window",)]
     print(f"phases {label} (median ms from the launch):",
           " ".join(f"{k}={statistics.median(column(label, k)):.1f}" for k in phases))
@@ -126,4 +169,9 @@ ratio("start_vs_minimal_qt", "small", "minimal", "mapped")
 ratio("first_frame_vs_minimal_qt", "small", "minimal", "first_frame")
 ratio("start_50mb_vs_small", "big", "small", "mapped")
 ratio("memory_vs_minimal_qt", "small", "minimal", "maxrss_kib")
+if "huge" in runs:
+    values = [(h - s) / r for h, s, r in zip(column("huge", "first_frame"),
+                                             column("small-before-huge", "first_frame"), reads)]
+    print(f"time read_2gb_ms {spread(reads)}")
+    print(f"ratio start_2gb_vs_small {spread(values)}")
 EOF

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "aalib/aalibrary.h"
 #include "aalib/linelist.h"
@@ -174,6 +175,9 @@ void AAListWindow::AddFound(int generation, const std::vector<int> &rows)
     const int chosenBefore = CurrentRowAA();
     FModel->AppendRows(rows);
     const int keepRow = FModel->RowOfAA(FKeep);
+    // Found in order: once the AAs found pass the one kept, it is not among them.
+    if (FKeepAhead && keepRow < 0 && FModel->AAOfRow(FModel->rowCount() - 1) > FKeep)
+        FKeepAhead = false;
     if (keepRow >= 0 && (first || (FKeepAhead && chosenBefore == FModel->AAOfRow(0)))) {
         FKeepAhead = false;
         ChooseRow(keepRow);
@@ -229,7 +233,7 @@ void AAListWindow::ChooseRow(int row)
 
 int AAListWindow::ChosenAA()
 {
-    FinishFilter();
+    SettleChoice();
     return CurrentRowAA();
 }
 
@@ -256,18 +260,19 @@ void AAListWindow::ShowPreview()
     Preview->setPlainText(ToQString(text));
 }
 
-void AAListWindow::FinishFilter()
+void AAListWindow::SettleChoice()
 {
-    if (!FFiltering)
-        return;
-    if (FFilterThread.joinable())
-        FFilterThread.join(); // it ends on its own; what it found waits in the queue
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // What the filter found so far waits in the queue; the rest may still be coming.
+    while (FFiltering && (FModel->rowCount() == 0 || FKeepAhead)) {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (FFiltering && (FModel->rowCount() == 0 || FKeepAhead))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void AAListWindow::ShowChosenAA(bool stay)
 {
-    FinishFilter(); // Enter typed right after the filter chooses from all it finds
+    SettleChoice(); // Enter typed right after the filter chooses the row it will choose
     const int aa = ChosenAA();
     if (aa < 0)
         return;

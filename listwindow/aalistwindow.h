@@ -36,7 +36,7 @@ public:
     // A filter is still reading the library; its rows so far are shown.
     bool Filtering() const { return FFiltering; }
 
-    // The AA of the chosen row, or -1, once the filter that runs has ended.
+    // The AA of the chosen row, or -1, once the row the running filter leaves chosen is known.
     int ChosenAA();
     // Chooses row `row` and previews its AA; no row (and an empty preview) for -1.
     void ChooseRow(int row);
@@ -87,8 +87,9 @@ private:
     // Rows found by filter run `generation`, and its end.
     void AddFound(int generation, const std::vector<int> &rows);
     void FilterDone(int generation);
-    // Waits for the filter that runs to end and shows all it found.
-    void FinishFilter();
+    // Waits, while the filter runs, until the row it leaves chosen is known: its first AA
+    // found, or the AA chosen before it when that comes too; the rest may still be coming.
+    void SettleChoice();
     void ShowPreview();
     // The AA of the row chosen now, or -1.
     int CurrentRowAA() const;

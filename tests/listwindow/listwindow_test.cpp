@@ -223,6 +223,53 @@ TEST_F(ListWindow, UpDownFromTheFilterAndEnterOrDoubleClickShowTheAA)
     EXPECT_EQ(pager.returned, pager.shown) << "each showing hands the keyboard back";
 }
 
+// Enter pressed while the filter still reads a library of several chunks shows the row the
+// filter leaves chosen: the AA chosen before when it is found too, however far on it lies,
+// and the first AA found when the one chosen before is not found.
+TEST_F(ListWindow, EnterWhileTheFilterReadsShowsTheRowItLeavesChosen)
+{
+    // "needle" in AA 0 and in AA last - 1; about three of the filter's chunks of fillers.
+    const std::string filler(1000, 'x');
+    std::string library = "needle\r\n";
+    int aas = 1;
+    while (library.size() < 3 * AAIndex::kFilterChunk) {
+        library += SEP + "\r\n" + filler + "\r\n";
+        ++aas;
+    }
+    library += SEP + "\r\nneedle again\r\n" + SEP + "\r\nlast\r\n";
+    const int needle = aas;
+    const int last = aas + 1;
+    struct Case
+    {
+        const char *name;
+        int current;  // the AA on display when the filter is typed
+        int expected; // the AA Enter shows
+    };
+    const std::vector<Case> cases = {
+        {"the AA on display is found at the file's end", needle, needle},
+        {"the AA on display lies in the middle and is not found", last / 2, 0},
+        {"the AA on display lies past every match", last, 0},
+    };
+    dir.Write("zubrik.txt", library);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pager = MainStandIn();
+        pager.count = last;
+        pager.current = c.current;
+        form = std::make_unique<AAListWindow>(dir.Dir(), notices);
+        pager.Join(*form);
+        form->show();
+        ASSERT_EQ(form->ChosenAA(), c.current);
+        form->FilterEdit->setFocus();
+        TypeWithoutWaiting("needle");
+        QTest::keyClick(form->FilterEdit, Qt::Key_Return);
+        EXPECT_EQ(pager.shown, std::vector<int>{c.expected});
+        WaitForFilter();
+        EXPECT_EQ(RowAAs(), (std::vector<int>{0, needle}));
+        EXPECT_EQ(form->ChosenAA(), c.expected) << "the rows found later move no choice";
+    }
+}
+
 TEST_F(ListWindow, ShiftEnterShowsTheAAAndKeepsTheKeyboard)
 {
     Start(Library(), 5);
