@@ -8,11 +8,15 @@ Its outlines are Mona's; each character listed in REFERENCE_WIDTHS gets the adva
 width that, scaled to 12 px and rounded to whole pixels as full hinting does, is its
 reference width, and its outline is moved by half the change so that it stays centred.
 Mona's embedded bitmaps go: at 12 px they would replace the outlines and their advances.
+A space listed there that Mona lacks (most of U+2002 to U+200A) gets an empty glyph of its
+own.
 """
 import struct
 import sys
+import unicodedata
 
 from fontTools.ttLib import TTFont, newTable
+from fontTools.ttLib.tables._g_l_y_f import Glyph
 
 FAMILY = 'Zubrik Mona'
 PIXELS = 12
@@ -62,6 +66,18 @@ def cp932_aliases(cmap):
     return aliases
 
 
+def add_spaces(font, cmap, widths):
+    """An empty glyph for each space of `widths` that the font does not map."""
+    for cp in sorted(widths):
+        if cp in cmap or unicodedata.category(chr(cp)) != 'Zs':
+            continue
+        name = 'uni%04X' % cp
+        font['glyf'][name] = Glyph()  # no contours: nothing drawn, only its advance; the
+        font['hmtx'][name] = (0, 0)   # glyph order gains its name
+        cmap[cp] = name
+    font['maxp'].numGlyphs = len(font.getGlyphOrder())
+
+
 def shift_glyph(glyf, name, dx):
     glyph = glyf[name]
     if glyph.numberOfContours == 0:
@@ -84,6 +100,7 @@ def main():
 
     cmap = dict(font.getBestCmap())
     cmap.update(cp932_aliases(cmap))
+    add_spaces(font, cmap, widths)
 
     assigned = {}  # glyph name -> advance in font units
     for cp in sorted(widths):

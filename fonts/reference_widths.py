@@ -10,6 +10,10 @@ bytes: JIS X 0208 characters from monak12, single bytes (ASCII and half-width ka
 JIS X 0201) from mona6x12r, and the code page's extensions (NEC and IBM rows) from
 monau12, which is indexed by Unicode. Lines are keyed by the Unicode character that
 code page 932 decodes the bytes to, which is what the program shows.
+
+The Unicode spaces U+2002 to U+200A follow: code page 932 lacks them, so AAs hold them
+as numeric character references, which the board decodes and draws at their fractions
+of its 12 px em (Mona's 12 px bitmaps agree where they have the character).
 """
 import gzip
 import struct
@@ -95,6 +99,21 @@ def cp932_codes():
                 pass
 
 
+# The board's widths of the Unicode spaces at 12 px: each the fraction of the em its name
+# says, in whole pixels.
+UNICODE_SPACES = {
+    0x2002: 6,   # en space, 1/2 em
+    0x2003: 12,  # em space
+    0x2004: 4,   # three-per-em space
+    0x2005: 3,   # four-per-em space
+    0x2006: 2,   # six-per-em space
+    0x2007: 6,   # figure space, a digit's width
+    0x2008: 2,   # punctuation space, a full stop's width
+    0x2009: 2,   # thin space, 1/5 em
+    0x200A: 1,   # hair space
+}
+
+
 def main():
     font_dir = sys.argv[1] if len(sys.argv) > 1 else '/usr/share/fonts/X11/misc'
     kanji = read_pcf_widths(font_dir + '/monak12.pcf.gz')
@@ -120,9 +139,12 @@ def main():
     out.write('# Reference advance widths in pixels at 12 px, as the board draws them.\n')
     out.write('# Derived by fonts/reference_widths.py from Mona\'s 12 px bitmap fonts\n')
     out.write('# (monak12, mona6x12r and monau12 of Debian\'s xfonts-mona, public domain).\n')
-    out.write('# One character of code page 932 a line: its Unicode code point, its width.\n')
+    out.write('# One character of code page 932 a line: its Unicode code point, its width;\n')
+    out.write('# then the Unicode spaces AAs hold as references, at the board\'s em fractions.\n')
     for cp in sorted(widths):
         out.write('U+%04X %d\n' % (cp, widths[cp]))
+    for cp in sorted(UNICODE_SPACES):
+        out.write('U+%04X %d\n' % (cp, UNICODE_SPACES[cp]))
 
 
 if __name__ == '__main__':

@@ -89,6 +89,35 @@ TEST(WindowFont, EveryCharacterOfTheFontAdvancesByItsReferenceWidth)
     EXPECT_EQ(wrong, 0);
 }
 
+// AAs hold the Unicode spaces the code page lacks as references, drawn at the board's
+// widths: the own font must hold each of them, and draw nothing for it.
+TEST(WindowFont, TheUnicodeSpacesAdvanceByTheBoardsEmFractions)
+{
+    struct Row
+    {
+        char32_t code;
+        qreal advance;
+    };
+    const QFont font = WindowFont();
+    const QFontMetricsF metrics(font);
+    const QRawFont raw = QRawFont::fromFont(font);
+    for (const Row &row : std::vector<Row>{{0x2002, 6},
+                                           {0x2003, 12},
+                                           {0x2004, 4},
+                                           {0x2005, 3},
+                                           {0x2006, 2},
+                                           {0x2007, 6},
+                                           {0x2008, 2},
+                                           {0x2009, 2},
+                                           {0x200A, 1}}) {
+        const QString text = QString::fromUcs4(&row.code, 1);
+        SCOPED_TRACE(QString::number(row.code, 16).toStdString());
+        ASSERT_TRUE(raw.supportsCharacter(row.code)) << "not from a fallback font";
+        EXPECT_EQ(metrics.horizontalAdvance(text), row.advance);
+        EXPECT_TRUE(metrics.boundingRect(text).isEmpty()) << "a space draws no ink";
+    }
+}
+
 TEST(WindowFont, TheCharactersOutlineFontsGetWrongAdvanceAtWholePixels)
 {
     struct Row
