@@ -67,7 +67,7 @@ void TForm1::CreateControls()
     auto *layout = new EdgeLayout(this, kDesignedClient);
     const Edges all = Edge::Left | Edge::Top | Edge::Right | Edge::Bottom;
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new AAMemo(this);
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

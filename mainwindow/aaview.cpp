@@ -1,14 +1,40 @@
 #include "mainwindow/aaview.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <cassert>
 
 #include "platform/text/codepage.h"
 #include "platform/text/qtext.h"
+
+void AAMemo::paintEvent(QPaintEvent *event)
+{
+    // Focused, a selection shows as the widget draws it.
+    if (hasFocus() && textCursor().hasSelection()) {
+        QPlainTextEdit::paintEvent(event);
+        return;
+    }
+    // A line's strokes reach into the rooms of the lines next to it, so the lines next to
+    // the room repainted are drawn into it too.
+    QPainter painter(viewport());
+    const QRect exposed = event->rect();
+    QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF room = blockBoundingRect(block).translated(offset);
+        const QRectF reach = room.adjusted(0, -room.height(), 0, room.height());
+        if (reach.top() > exposed.bottom())
+            break;
+        if (block.isVisible() && reach.bottom() >= exposed.top())
+            block.layout()->draw(&painter, offset, {}, exposed);
+        offset.ry() += room.height();
+    }
+}
 
 AAView::AAView(QPlainTextEdit *memo) : memo_(memo) {}
 

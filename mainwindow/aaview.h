@@ -5,6 +5,19 @@
 
 #include "aalib/linelist.h"
 
+// The AA view's widget. An AA's strokes reach out of their line's room ("＿" below it,
+// "￣" above), and the widget draws a selected line's text clipped to its room and
+// repaints a changed line without its neighbours' strokes: unless a selection shows (the
+// view focused), every line that reaches into the room repainted is drawn whole.
+class AAMemo final : public QPlainTextEdit
+{
+public:
+    explicit AAMemo(QWidget *parent) : QPlainTextEdit(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // The AA view's lines. The bytes are kept here and only their code page 932 decoding is
 // shown, because decoding loses bytes the code page does not define: the widget's text is
 // never read back.
