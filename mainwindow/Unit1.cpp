@@ -138,6 +138,13 @@ void TForm1::CreateKeys()
     key(QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::OpenList);
     key(QKeySequence(Qt::Key_F3), &TForm1::OpenList);
     key(QKeySequence(Qt::Key_F5), &TForm1::ReloadLibrary);
+    // Ctrl+Enter in a reply-number field copies the reply, as ClipBoard does.
+    for (const QKeySequence &sequence :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        key(sequence, [this] {
+            if (ShownFieldOf(focusWidget()) > 0)
+                Button5->click();
+        });
 }
 
 void TForm1::ShowMemo1Menu(const QPoint &pos)
@@ -551,8 +558,10 @@ void TForm1::Button5Click()
         FChangePending = FChangePending || reading.changed; // told at the next page turn
         if (!AllAnchorsFilled(reading, FLibrary, *this) &&
             !AskWarningYesNo(this, Utf8(texts::kWarningTitle), Utf8(texts::kWarningText),
-                             Utf8(texts::kYes), Utf8(texts::kNo)))
+                             Utf8(texts::kYes), Utf8(texts::kNo))) {
+            FocusField(FirstEmptyShownField()); // where the missing number goes
             return;
+        }
         Memo1->selectAll();
         // An AA without lines copies nothing: the clipboard keeps what it holds, and the
         // notice and the emptying of the fields follow all the same. Otherwise the numbers
@@ -564,6 +573,7 @@ void TForm1::Button5Click()
         }
         ShowFixedNotice(texts::kCopied);
         ClearAnchorEdits();
+        FocusField(1); // the next reply's number goes in first
     });
 }
 
@@ -632,6 +642,30 @@ void TForm1::ClearAnchorEdits()
     // A field not built yet holds no text, so emptying it would change nothing.
     for (int k = 1; k <= FBuiltCount; ++k)
         FBuiltEdits[k]->setText(QString());
+}
+
+int TForm1::ShownFieldOf(const QWidget *widget) const
+{
+    for (int k = 1; k <= FBuiltCount; ++k) {
+        if (FBuiltEdits[k] == widget && FBuiltEdits[k]->isVisibleTo(GroupBox1))
+            return k;
+    }
+    return 0;
+}
+
+int TForm1::FirstEmptyShownField() const
+{
+    for (int k = 1; k <= FBuiltCount; ++k) {
+        if (FBuiltEdits[k]->isVisibleTo(GroupBox1) && FBuiltEdits[k]->text().isEmpty())
+            return k;
+    }
+    return 0;
+}
+
+void TForm1::FocusField(int k)
+{
+    if (k >= 1 && k <= FBuiltCount && FBuiltEdits[k]->isVisibleTo(GroupBox1))
+        FBuiltEdits[k]->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::FreeAnchorEdits()

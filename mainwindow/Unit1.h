@@ -207,6 +207,11 @@ private:
     void ShowAnchorEdits(int count);
     void ClearAnchorEdits();
     void FreeAnchorEdits();
+    // The shown field `widget` is (1 to 20), or 0; the first shown field without a number,
+    // or 0; and the keyboard to shown field `k`, when there is one.
+    int ShownFieldOf(const QWidget *widget) const;
+    int FirstEmptyShownField() const;
+    void FocusField(int k);
 
     QString FNoLibraryText; // what ShowNoLibrary last put into the notice panel
     AnsiString FSettingsDir;

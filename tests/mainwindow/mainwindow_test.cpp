@@ -681,6 +681,76 @@ TEST_F(Copy, AnswersOtherThanYesChangeNothing)
     }
 }
 
+// The keyboard goes where the next number is typed: field 1 after a copy, the first
+// empty field after "いいえ"; Ctrl+Enter in a field copies, anywhere else it does not.
+TEST_F(Copy, TheKeyboardGoesWhereTheNextNumberGoes)
+{
+    QApplication::setActiveWindow(form.get());
+    struct Case
+    {
+        const char *name;
+        std::vector<const char *> numbers; // fields 1 to 3
+        std::function<void()> act;
+        bool copied;
+        int focusedField; // 0: the field has no focus
+    };
+    const auto noAnswer = [](QMessageBox *box) { box->reject(); };
+    const std::vector<Case> cases = {
+        {"ClipBoard clicked", {"1", "2", "3"}, [this] { Click(form->Button5); }, true, 1},
+        {"Ctrl+Enter in field 2",
+         {"1", "2", "3"},
+         [this] {
+             form->FAnchorEdits[2]->setFocus();
+             QTest::keyClick(form->FAnchorEdits[2], Qt::Key_Return, Qt::ControlModifier);
+         },
+         true,
+         1},
+        {"Ctrl+Enter on the keypad in field 3",
+         {"1", "2", "3"},
+         [this] {
+             form->FAnchorEdits[3]->setFocus();
+             QTest::keyClick(form->FAnchorEdits[3], Qt::Key_Enter,
+                             Qt::ControlModifier | Qt::KeypadModifier);
+         },
+         true,
+         1},
+        {"Ctrl+Enter in the AA view",
+         {"1", "2", "3"},
+         [this] {
+             form->Memo1->setFocus();
+             QTest::keyClick(form->Memo1, Qt::Key_Return, Qt::ControlModifier);
+         },
+         false,
+         0},
+        {"No in the warning",
+         {"1", "", "3"},
+         [&] {
+             ModalAnswer answer(noAnswer);
+             Click(form->Button5);
+             ASSERT_TRUE(answer.Seen());
+         },
+         false,
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText("before");
+        for (int k = 1; k <= 3; ++k)
+            form->FAnchorEdits[k]->setText(c.numbers[static_cast<size_t>(k - 1)]);
+        form->Button5->setFocus();
+        c.act();
+        EXPECT_EQ(Clipboard() != "before", c.copied);
+        // The window's focus child: what has the keyboard once the window is active again
+        // (after a box, the window system activates it a moment later).
+        QWidget *const focused = form->focusWidget();
+        if (c.focusedField > 0)
+            EXPECT_EQ(focused, form->FAnchorEdits[c.focusedField])
+                << (focused ? focused->metaObject()->className() : "nothing");
+        else
+            EXPECT_NE(focused, form->FAnchorEdits[1]);
+    }
+}
+
 TEST_F(Copy, YesCopiesWithTheBareAnchor)
 {
     Type(1, "1");
