@@ -1,5 +1,7 @@
 #include "aalib/aaindex.h"
 
+#include "aalib/rowtitle.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -223,9 +225,19 @@ bool AAIndex::ReadText(long long from, long long to, AnsiString &out) const
     return true;
 }
 
-// Read from the AA's start, a little at first and twice as much each time the first line
-// that is not blank has not yet ended in what was read.
 AnsiString AAIndex::FirstLine(int aa) const
+{
+    return FirstLineWhere(aa, [](std::string_view line) { return !IsBlank(line); });
+}
+
+AnsiString AAIndex::TitleLine(int aa) const
+{
+    return FirstLineWhere(aa, HoldsAWord);
+}
+
+// Read from the AA's start, a little at first and twice as much each time the first line
+// `accept` takes has not yet ended in what was read.
+AnsiString AAIndex::FirstLineWhere(int aa, bool (*accept)(std::string_view)) const
 {
     if (aa < 0 || aa >= aas_)
         return {};
@@ -250,8 +262,8 @@ AnsiString AAIndex::FirstLine(int aa) const
             const std::string_view line(p, static_cast<std::size_t>(brk - p));
             const bool ended = brk < stop && (*brk != '\r' || brk + 1 < stop || whole);
             if (!ended && !whole) {
-                // Not yet ended: enough of a line that is not blank is enough for a row.
-                if (line.size() >= 2 * kTitleBytes && !IsBlank(line)) {
+                // Not yet ended: enough of a line it takes is enough for a row.
+                if (line.size() >= 2 * kTitleBytes && accept(line)) {
                     std::size_t cut = kTitleBytes;
                     if (!IsCharacterStart(line, cut))
                         --cut;
@@ -259,7 +271,7 @@ AnsiString AAIndex::FirstLine(int aa) const
                 }
                 break;
             }
-            if (!IsBlank(line))
+            if (accept(line))
                 return AnsiString(line);
             p = brk;
             if (p < stop) {

@@ -39,6 +39,9 @@ public:
     // character start after kTitleBytes.
     static constexpr std::size_t kTitleBytes = 1024;
     AnsiString FirstLine(int aa) const;
+    // The first line of AA `aa` that holds a word (HoldsAWord): what its row shows, never
+    // a bare stroke; empty when it has none. Cut as FirstLine cuts.
+    AnsiString TitleLine(int aa) const;
     // AA `aa`'s bytes, its line breaks as in the file, read from it; empty when there is no
     // such AA.
     AnsiString Text(int aa) const;
@@ -62,6 +65,7 @@ public:
     std::size_t BytesHeld() const;
 
 private:
+    AnsiString FirstLineWhere(int aa, bool (*accept)(std::string_view)) const;
     long long StartOf(int aa) const;
     long long EndOf(int aa) const;
     // The file's bytes from text offset `from` to `to`, as code page 932 when `convert`;

@@ -74,7 +74,7 @@ QVariant AAListModel::data(const QModelIndex &index, int role) const
     if (const QString *title = titles_.object(aa))
         return *title;
     auto *title = new QString(QString::number(aa) + QStringLiteral(": ") +
-                              ToQString(WithoutLeadingBlanks(index_.FirstLine(aa))));
+                              ToQString(WithoutLeadingBlanks(index_.TitleLine(aa))));
     const QString shown = *title;
     titles_.insert(aa, title);
     return shown;

@@ -8,8 +8,8 @@
 #include "aalib/aaindex.h"
 
 // The rows of the AA list over the index: one AA number a row, shown with its first
-// line that is not blank. Nothing is made per AA; a row's text is read from the file when
-// asked for, and the rows last shown are kept so that scrolling reads nothing again.
+// line that holds a word (never a bare stroke). Nothing is made per AA; a row's text is read from
+// the file when asked for, and the rows last shown are kept so that scrolling reads nothing again.
 class AAListModel final : public QAbstractListModel
 {
 public:

@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -21,6 +23,22 @@
 namespace {
 
 constexpr QSize kDesignedClient(552, 452);
+
+// A row's text drawn within the row's room: the strokes of an AA's line ("＿" below it)
+// never paint into the next row.
+class RowInItsRoom final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        painter->save();
+        painter->setClipRect(option.rect, Qt::IntersectClip);
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -61,6 +79,7 @@ void AAListWindow::CreateControls()
     AAList->setSelectionMode(QAbstractItemView::SingleSelection);
     AAList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AAList->setTextElideMode(Qt::ElideRight);
+    AAList->setItemDelegate(new RowInItsRoom(AAList));
     Preview = new QPlainTextEdit(splitter);
     Preview->setReadOnly(true);
     Preview->setLineWrapMode(QPlainTextEdit::NoWrap);

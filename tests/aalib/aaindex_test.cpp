@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "aalib/aaindex.h"
+#include "aalib/rowtitle.h"
 #include "aalib/aalibrary.h"
 #include "platform/text/codepage.h"
 #include "support/deflines.h"
@@ -94,6 +95,44 @@ TEST_F(Index, FirstLineSkipsBlankLines)
     EXPECT_EQ(index.FirstLine(2), "x");
     EXPECT_EQ(index.FirstLine(3), "") << "no such AA";
     EXPECT_EQ(index.FirstLine(-1), "");
+}
+
+// A row names its AA by the first line that holds a word: two letters, kana or kanji in a
+// row; strokes, faces, digits and lone characters used as strokes do not count.
+TEST(RowTitle, ALineNamesTheAAWhenItHoldsAWord)
+{
+    struct Row
+    {
+        const char *utf8;
+        bool word;
+    };
+    const std::vector<Row> rows = {
+        {"／￣￣＼", false},  {"|  |  __ ", false},  {"　　　ﾉ　 ヽ", false}, {"( ´∀｀)", false},
+        {"（　ﾟДﾟ）", false}, // one Cyrillic letter: a mouth
+        {"l  i  l", false},   {"人　　人", false},   {"12345", false},        {"ー－ｰ", false},
+        {"", false},          {"AA", true},          {"Ｈｉ", true},          {"ｸｽ", true},
+        {"クスクス", true},   {"やる夫", true},      {"夫人", true},          {"(ﾟωﾟ)", false},
+        {"Дω", true},         {"　　ぴー", true},    // the prolonged sound mark after a kana
+        {"ーぴ", false},      {"＿＿＿ｶﾞ＿", false}, // a sound mark is no letter of its own
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.utf8);
+        EXPECT_EQ(HoldsAWord(Sj(row.utf8)), row.word);
+    }
+    // A trail byte never starts a character: "ア" is 83 41, "AA" must not be found in it.
+    EXPECT_FALSE(HoldsAWord("\x83"));
+    EXPECT_FALSE(HoldsAWord(Sj("＿＿") + "\x81"));
+}
+
+TEST_F(Index, TitleLineSkipsStrokesAndBlanks)
+{
+    Load(CrLf({Sj("　　／￣￣＼"), Sj("　 (　´∀｀)"), Sj("　やる夫です"), SEP, Sj("＿＿"), "", SEP,
+               "x"}));
+    EXPECT_EQ(index.TitleLine(0), Sj("　やる夫です"));
+    EXPECT_EQ(index.FirstLine(0), Sj("　　／￣￣＼")) << "the first line not blank stays";
+    EXPECT_EQ(index.TitleLine(1), "") << "strokes only: no title";
+    EXPECT_EQ(index.TitleLine(2), "");
+    EXPECT_EQ(index.TitleLine(3), "") << "no such AA";
 }
 
 TEST_F(Index, MissingAndUnreadableFilesLeaveItEmpty)

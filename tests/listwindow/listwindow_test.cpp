@@ -349,8 +349,8 @@ TEST_F(ListWindow, AnEmptyLibraryGivesAnEmptyListThatSaysWhy)
 
 TEST_F(ListWindow, OneAAGivesTwoRows)
 {
-    Start("A\r\n" + SEP + "\r\nB\r\n", 1);
-    EXPECT_EQ(Rows(), (std::vector<QString>{"0: A", "1: B"}));
+    Start("AB\r\n" + SEP + "\r\nBC\r\n", 1);
+    EXPECT_EQ(Rows(), (std::vector<QString>{"0: AB", "1: BC"}));
     form->AAList->setFocus();
     QTest::keyClick(form->AAList, Qt::Key_Down);
     QTest::keyClick(form->AAList, Qt::Key_Down);
@@ -364,7 +364,7 @@ TEST_F(ListWindow, AChangedLibraryIsReadAgainWhenShownKeepingTheFilter)
     Type("new");
     EXPECT_TRUE(RowAAs().empty());
     form->hide();
-    dir.Write("zubrik.txt", "x\r\n" + SEP + "\r\nnew one\r\n");
+    dir.Write("zubrik.txt", "xx\r\n" + SEP + "\r\nnew one\r\n");
     EXPECT_TRUE(RowAAs().empty()) << "nothing is read while hidden";
     form->show();
     WaitForFilter();
@@ -373,7 +373,7 @@ TEST_F(ListWindow, AChangedLibraryIsReadAgainWhenShownKeepingTheFilter)
     EXPECT_EQ(Rows(), std::vector<QString>{"1: new one"});
 
     // The same size, only a newer modification time: read again when activated.
-    dir.Write("zubrik.txt", "x\r\n" + SEP + "\r\nold one\r\n");
+    dir.Write("zubrik.txt", "xx\r\n" + SEP + "\r\nold one\r\n");
     const auto file = std::filesystem::path(dir.File("zubrik.txt"));
     std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) +
                                                std::chrono::seconds(5));
@@ -383,7 +383,7 @@ TEST_F(ListWindow, AChangedLibraryIsReadAgainWhenShownKeepingTheFilter)
     WaitForFilter();
     EXPECT_TRUE(RowAAs().empty());
     ClearFilter();
-    EXPECT_EQ(Rows(), (std::vector<QString>{"0: x", "1: old one", "2: ", "3: ", "4: ", "5: "}))
+    EXPECT_EQ(Rows(), (std::vector<QString>{"0: xx", "1: old one", "2: ", "3: ", "4: ", "5: "}))
         << "the range stays that of the AA count";
 }
 
@@ -439,22 +439,22 @@ TEST_F(ListWindow, ARewriteWithTheOldSizeAndTimesOrANewCountIsFollowed)
              {
              };
              ASSERT_EQ(stat(path.c_str(), &st), 0);
-             dir.Write("zubrik.txt", "y\r\n" + SEP + "\r\nnew one\r\n");
+             dir.Write("zubrik.txt", "yy\r\n" + SEP + "\r\nnew one\r\n");
              const struct timespec times[2] = {st.st_atim, st.st_mtim};
              ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
          },
-         {"0: y", "1: new one"}},
+         {"0: yy", "1: new one"}},
         {"a new count taken (F5)",
          [this] {
-             dir.Write("zubrik.txt", "x\r\n" + SEP + "\r\nnew one\r\n" + SEP + "\r\nthird\r\n");
+             dir.Write("zubrik.txt", "xx\r\n" + SEP + "\r\nnew one\r\n" + SEP + "\r\nthird\r\n");
              form->SetAARange(2);
          },
-         {"0: x", "1: new one", "2: third"}},
+         {"0: xx", "1: new one", "2: third"}},
     };
     for (const ListChangeCase &c : cases) {
         SCOPED_TRACE(c.name);
-        Start("x\r\n" + SEP + "\r\nnew one\r\n", 1);
-        ASSERT_EQ(Rows(), (std::vector<QString>{"0: x", "1: new one"}));
+        Start("xx\r\n" + SEP + "\r\nnew one\r\n", 1);
+        ASSERT_EQ(Rows(), (std::vector<QString>{"0: xx", "1: new one"}));
         c.change();
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(form.get(), &activate);
