@@ -3,12 +3,7 @@
 // 50 MB library (and the same library in UTF-8), warm in the page cache, against the least
 // any reader of the whole file can do: one read() into a buffer allocated beforehand and a
 // memchr count of its LF bytes.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +20,7 @@
 #include "bench/listmemory.h"
 #include "bench/pagingwindow.h"
 #include "bench/ratioreporter.h"
+#include "bench/readreference.h"
 #include "listwindow/aalistwindow.h"
 #include "mainwindow/Unit1.h"
 #include "platform/text/codepage.h"
@@ -97,29 +93,6 @@ Library &TheLibrary()
 {
     static Library lib = MakeLibrary();
     return lib;
-}
-
-void ReadAndCountLF(benchmark::State &state, const std::string &path)
-{
-    struct stat st
-    {
-    };
-    stat(path.c_str(), &st);
-    std::vector<char> buffer(static_cast<size_t>(st.st_size) + 1, 1); // touched beforehand
-    for (auto _ : state) {
-        const int fd = open(path.c_str(), O_RDONLY);
-        const ssize_t n = read(fd, buffer.data(), buffer.size());
-        close(fd);
-        size_t lf = 0;
-        const char *p = buffer.data();
-        const char *end = p + n;
-        while (
-            (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p))))) {
-            ++lf;
-            ++p;
-        }
-        benchmark::DoNotOptimize(lf);
-    }
 }
 
 void BM_Reference_ReadAndCountLF(benchmark::State &state)

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -128,6 +129,29 @@ void RemoveLeftOverTemps(const std::string &dir, const std::string &base)
 }
 
 } // namespace
+
+std::optional<SaveTarget> FindSaveTarget(const std::string &path)
+{
+    SaveTarget target;
+    target.path = path;
+    if (lstat(path.c_str(), &target.st) != 0) {
+        if (errno != ENOENT)
+            return std::nullopt;
+        return target;
+    }
+    if (S_ISLNK(target.st.st_mode)) {
+        std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
+                                                         &std::free);
+        if (!real || stat(real.get(), &target.st) != 0)
+            return std::nullopt;
+        target.path = real.get();
+    }
+    target.exists = true;
+    if (!S_ISREG(target.st.st_mode) || (target.st.st_mode & 0222) == 0 ||
+        access(target.path.c_str(), W_OK) != 0)
+        return std::nullopt;
+    return target;
+}
 
 bool WriteFully(int fd, std::string_view bytes, int &error)
 {

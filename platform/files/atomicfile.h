@@ -1,16 +1,31 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
-
-struct stat;
 
 // Writes all of `bytes` to `fd`, again after an interrupted write. False when a write
 // fails; `error` is then its errno (ENOSPC for a write that took nothing).
 bool WriteFully(int fd, std::string_view bytes, int &error);
+
+// Where a save to `path` puts its bytes: through a symbolic link the file it names, and the
+// file there now, if any, whose mode (and owner) the new one takes.
+struct SaveTarget
+{
+    std::string path;
+    bool exists = false;
+    struct stat st
+    {
+    };
+};
+// nullopt when nothing may be written there: what stands there is no regular file, has no
+// write permission bit at all (read-only for the user, even for root, who passes access()),
+// cannot be written, or cannot be looked at; or the link leads nowhere.
+std::optional<SaveTarget> FindSaveTarget(const std::string &path);
 
 // A file written in full beside the one it replaces and renamed over it only once its bytes
 // are on the disk: a reader sees the old file or the new one, never a part. Until Commit

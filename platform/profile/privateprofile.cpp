@@ -1,12 +1,8 @@
 #include "platform/profile/privateprofile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/files/atomicfile.h"
@@ -301,38 +297,21 @@ bool WritePrivateProfileString(const AnsiString &path, std::string_view section,
             return false;
 
         // Through a symbolic link we replace the file it names, not the link.
-        AnsiString target = path;
-        struct stat st
-        {
-        };
-        bool exists = false;
-        if (lstat(path.c_str(), &st) == 0) {
-            if (S_ISLNK(st.st_mode)) {
-                std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
-                                                                 &std::free);
-                if (!real || stat(real.get(), &st) != 0)
-                    return false;
-                target = real.get();
-            }
-            exists = true;
-            // Root passes access(); the missing write bits still say the user means read-only.
-            if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 ||
-                access(target.c_str(), W_OK) != 0)
-                return false;
-        } else if (errno != ENOENT) {
+        const std::optional<SaveTarget> target = FindSaveTarget(path);
+        if (!target)
             return false;
-        }
 
         PrivateProfile profile;
-        if (exists) {
+        if (target->exists) {
             AnsiString bytes;
-            if (ReadWholeFile(target, bytes, kMaxWrittenProfileBytes) != ReadStatus::Ok ||
+            if (ReadWholeFile(target->path, bytes, kMaxWrittenProfileBytes) != ReadStatus::Ok ||
                 IsWideText(bytes))
                 return false;
             profile = PrivateProfile(std::move(bytes));
         }
         profile.SetValue(section, key, value);
-        return ReplaceFile(target, profile.Bytes(), exists ? &st : nullptr, failPartWay);
+        return ReplaceFile(target->path, profile.Bytes(), target->exists ? &target->st : nullptr,
+                           failPartWay);
     } catch (...) {
         return false;
     }

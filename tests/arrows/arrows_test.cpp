@@ -41,12 +41,16 @@ TEST(IncludeArrows, EveryForbiddenIncludeIsFound)
            "#include \"aalib/aalibrary.h\"\n#include \"platform/text/codepage.h\"\n"
            "#include \"platform/files/textfile.h\"\n"},
           {"aalib/aalibrary.h", "#pragma once\n"},
+          {"favorites/favoritesstore.cpp",
+           "#include \"aalib/aalibrary.h\"\n#include \"platform/files/textfile.h\"\n"},
+          {"favorites/favoritesstore.h", ""},
           {"checker/marks.cpp", "#include \"marks.h\"\n#include \"platform/text/codepage.h\"\n"},
           {"checker/marks.h", ""},
           {"checker/Unit2.cpp",
            qt + "#include \"checker/marks.h\"\n#include \"aalib/aalibrary.h\"\n"},
           {"mainwindow/Unit1.cpp", "#include \"texts.h\"\n#include \"platform/text/qtext.h\"\n"
-                                   "#include \"platform/controls/messagebox.h\"\n"},
+                                   "#include \"platform/controls/messagebox.h\"\n"
+                                   "#include \"favorites/favoritesstore.h\"\n"},
           {"mainwindow/texts.h", ""},
           {"app/main.cpp", "#include \"checker/Unit2.cpp\"\n#include \"mainwindow/texts.h\"\n"},
           {"tests/aalib/a_test.cpp", qt + "#include \"mainwindow/texts.h\"\n"},
@@ -54,16 +58,31 @@ TEST(IncludeArrows, EveryForbiddenIncludeIsFound)
          {}},
         {"a Qt header in the AA library",
          {{"aalib/a.cpp", qt}},
-         {"aalib/a.cpp includes <QString>: no Qt header in aalib/, settings/ or the marks"}},
+         {"aalib/a.cpp includes <QString>: no Qt header in aalib/, settings/, favorites/ or the "
+          "marks"}},
         {"a Qt header in the settings, reached through a platform header",
          {{"platform/text/qtext.h", "#include <QByteArray>\n"},
           {"settings/s.cpp", "#include \"platform/text/qtext.h\"\n"}},
          {"settings/s.cpp -> platform/text/qtext.h includes <QByteArray>: no Qt header in "
-          "aalib/, settings/ or the marks"}},
+          "aalib/, settings/, favorites/ or the marks"}},
         {"a Qt header of lower-case name in the marks",
          {{"checker/marks.cpp", "#include <qglobal.h>\n"}},
-         {"checker/marks.cpp includes <qglobal.h>: no Qt header in aalib/, settings/ or the "
-          "marks"}},
+         {"checker/marks.cpp includes <qglobal.h>: no Qt header in aalib/, settings/, "
+          "favorites/ or the marks"}},
+        {"a Qt header in the favourites, reached through the AA library",
+         {{"aalib/a.h", "#include <QHash>\n"}, {"favorites/f.cpp", "#include \"aalib/a.h\"\n"}},
+         {"aalib/a.h includes <QHash>: no Qt header in aalib/, settings/, favorites/ or the marks",
+          "favorites/f.cpp -> aalib/a.h includes <QHash>: no Qt header in aalib/, settings/, "
+          "favorites/ or the marks"}},
+        {"the AA library includes the favourites above it",
+         {{"aalib/a.cpp", "#include \"favorites/f.h\"\n"}, {"favorites/f.h", ""}},
+         {"aalib/a.cpp includes \"favorites/f.h\": arrows point down only: aalib may not "
+          "include favorites"}},
+        {"the favourites include the list window",
+         {{"favorites/f.cpp", "#include \"listwindow/aalistmodel.h\"\n"},
+          {"listwindow/aalistmodel.h", ""}},
+         {"favorites/f.cpp includes \"listwindow/aalistmodel.h\": the rules include nothing of "
+          "the windows"}},
         {"the platform includes a window's header",
          {{"platform/controls/p.cpp", "#include \"mainwindow/texts.h\"\n"},
           {"mainwindow/texts.h", ""}},

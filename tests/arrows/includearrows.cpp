@@ -51,17 +51,18 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {kControls, {kControls, kDesktop, kText}},
     {"aalib", With(kRulesPlatform, {"aalib"})},
     {"settings", With(kRulesPlatform, {"settings"})},
+    {"favorites", With(kRulesPlatform, {"aalib", "favorites"})},
     {"marks", With(kRulesPlatform, {"marks"})},
     {"checker", With(kAllPlatform, {"aalib", "settings", "marks", "checker"})},
-    {"mainwindow", With(kAllPlatform, {"aalib", "settings", "marks", "mainwindow"})},
-    {"listwindow", With(kAllPlatform, {"aalib", "settings", "marks", "listwindow"})},
+    {"mainwindow", With(kAllPlatform, {"aalib", "settings", "favorites", "marks", "mainwindow"})},
+    {"listwindow", With(kAllPlatform, {"aalib", "settings", "favorites", "marks", "listwindow"})},
     {"tools", With(kRulesPlatform, {"aalib", "settings", "marks", "tools"})},
-    {"app", With(kAllPlatform,
-                 {"aalib", "settings", "marks", "checker", "mainwindow", "listwindow", "app"})},
+    {"app", With(kAllPlatform, {"aalib", "settings", "favorites", "marks", "checker", "mainwindow",
+                                "listwindow", "app"})},
 };
 
 const std::set<std::string> kWindows = {"mainwindow", "checker", "listwindow"};
-const std::set<std::string> kQtFree = {"aalib", "settings", "marks"};
+const std::set<std::string> kQtFree = {"aalib", "settings", "favorites", "marks"};
 
 bool IsSource(const fs::path &p)
 {
@@ -290,7 +291,7 @@ std::vector<std::string> IncludeArrowViolations(const fs::path &root)
                         todo.emplace_back(*inc.file, chain + " -> " + inc.file->string());
                 } else if (IsQtHeader(inc.name)) {
                     found.push_back(chain + " includes " + inc.written +
-                                    ": no Qt header in aalib/, settings/ or the marks");
+                                    ": no Qt header in aalib/, settings/, favorites/ or the marks");
                     reported = true;
                     break;
                 }
