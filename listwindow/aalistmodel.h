@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QCache>
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 #include "aalib/aaindex.h"
@@ -15,8 +16,19 @@ class AAListModel final : public QAbstractListModel
 public:
     explicit AAListModel(const AAIndex &index, QObject *parent = nullptr);
 
-    // Shows these AA numbers, in this order.
+    // Shows these AA numbers, in this order (ascending).
     void SetRows(std::vector<int> rows);
+    // A row for an AA remembered elsewhere (a favourite, a recent copy): its AA number, or
+    // -1 when it is gone from the library, then shown greyed by the title it had, with
+    // `note` (how often it was copied, say) after the title.
+    struct Entry
+    {
+        int aa = -1;
+        QString goneTitle;
+        QString note;
+    };
+    // Shows these entries, in this order; rows may repeat or be out of order.
+    void SetEntries(const std::vector<Entry> &entries);
     // Adds these AA numbers after the rows shown (all greater than the last of them).
     void AppendRows(const std::vector<int> &rows);
     // Drops the titles kept: the index was read again.
@@ -31,5 +43,6 @@ public:
 private:
     const AAIndex &index_;
     std::vector<int> rows_;
+    std::vector<Entry> entries_;               // the rows' entries, when SetEntries made them
     mutable QCache<int, QString> titles_{512}; // by AA number, the least recently shown go
 };
