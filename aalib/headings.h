@@ -99,13 +99,12 @@ public:
     std::vector<Range> TotalRanges(int place) const;
 
 private:
-    int ChildOf(int parent, Kind kind, std::string_view name);
-    int PlaceOfPath(std::string_view path);
     void Hold(int place, int first, int end);
 
     std::vector<Place> places_;
-    // Every heading AA in order, with the place it labels and the place of the AAs after it.
+    int aas_ = 0;
+    // Every heading AA in order, and the place it labels: the place of the AAs after it, up
+    // to the next heading.
     std::vector<int> headingAAs_;
     std::vector<int> labels_;
-    std::vector<int> after_;
 };
