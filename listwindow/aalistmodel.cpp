@@ -106,5 +106,20 @@ QVariant AAListModel::data(const QModelIndex &index, int role) const
         shown = *made;
         titles_.insert(aa, made);
     }
-    return entry != nullptr ? shown + entry->note : shown;
+    if (entry != nullptr)
+        return shown + entry->note;
+    return shown + PlaceNote(aa);
+}
+
+QString AAListModel::PlaceNote(int aa) const
+{
+    if (places_ == nullptr || places_->Size() <= 1 || places_->IsHeading(aa))
+        return {};
+    const PlaceTree::Place &place = places_->At(places_->PlaceOf(aa));
+    if (place.kind == PlaceTree::Kind::Root)
+        return {};
+    QString where = ToQString(place.path);
+    if (place.kind == PlaceTree::Kind::Group)
+        where += (where.isEmpty() ? QString() : QStringLiteral(" › ")) + ToQString(place.name);
+    return QStringLiteral("　［") + where + QStringLiteral("］");
 }

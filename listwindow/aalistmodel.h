@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "aalib/aaindex.h"
+#include "aalib/headings.h"
 
 // The rows of the AA list over the index: one AA number a row, shown with its first
 // line that holds a word (never a bare stroke). Nothing is made per AA; a row's text is read from
@@ -31,6 +32,9 @@ public:
     void SetEntries(const std::vector<Entry> &entries);
     // Adds these AA numbers after the rows shown (all greater than the last of them).
     void AppendRows(const std::vector<int> &rows);
+    // After each AA's text, the place its library's headings put it in (when they make any):
+    // the path, and the group's heading. Null: none.
+    void ShowPlaces(const PlaceTree *places) { places_ = places; }
     // Drops the titles kept: the index was read again.
     void ForgetTitles() { titles_.clear(); }
     int AAOfRow(int row) const;
@@ -41,8 +45,11 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    QString PlaceNote(int aa) const;
+
     const AAIndex &index_;
     std::vector<int> rows_;
-    std::vector<Entry> entries_;               // the rows' entries, when SetEntries made them
+    std::vector<Entry> entries_; // the rows' entries, when SetEntries made them
+    const PlaceTree *places_ = nullptr;
     mutable QCache<int, QString> titles_{512}; // by AA number, the least recently shown go
 };

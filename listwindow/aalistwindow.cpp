@@ -97,6 +97,7 @@ void AAListWindow::CreateControls()
     FViews = new QStackedWidget(splitter);
     AAList = new QListView(FViews);
     FModel = new AAListModel(FIndex, AAList);
+    FModel->ShowPlaces(&FPlaces);
     AAList->setModel(FModel);
     AAList->setUniformItemSizes(true); // no per-row layout over a hundred thousand rows
     AAList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -157,6 +158,11 @@ void AAListWindow::CreateControls()
         if (item != nullptr)
             ChoosePlace(item->data(0, Qt::UserRole).toInt());
     });
+    connect(PlacesTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        const int place = item->data(0, Qt::UserRole).toInt();
+        if (place >= 0 && item->childCount() == 0)
+            AddPlaceItems(item, place);
+    });
     connect(GridBox, &QCheckBox::toggled, this, [this](bool on) {
         SetGrid(on);
         SaveListGrid(FSettingsDir, on);
@@ -195,6 +201,22 @@ void AAListWindow::RefreshIfChanged()
     FModel->ForgetTitles();
     FPictures->Forget();
     FReadStatus = FIndex.Load(FPath);
+    // The place shown stays when the library read again still has it.
+    const bool inPlace = FPlace > 0 && FPlace < FPlaces.Size();
+    const AnsiString path = inPlace ? FPlaces.At(FPlace).path : AnsiString();
+    const bool group = inPlace && FPlaces.At(FPlace).kind == PlaceTree::Kind::Group;
+    const AnsiString name = group ? FPlaces.At(FPlace).name : AnsiString();
+    FPlaces = FReadStatus == ReadStatus::Ok ? PlaceTree::FromIndex(FIndex) : PlaceTree();
+    if (inPlace) {
+        int found = path.empty() ? kAllPlace : FPlaces.FindPath(path);
+        if (group && found >= 0)
+            for (int child : FPlaces.At(found).children)
+                if (FPlaces.At(child).kind == PlaceTree::Kind::Group &&
+                    FPlaces.At(child).name == name)
+                    found = child;
+        FPlace = std::max(found, kAllPlace);
+    }
+    FillPlaceItems();
     ResolveFavorites();
     UpdatePlaces();
     ApplyFilter();
@@ -227,7 +249,7 @@ void AAListWindow::ApplyFilter()
         const AnsiString bytes = ToAnsi(text);
         // A character the code page cannot hold is in no AA.
         if (text.isEmpty()) {
-            FModel->SetRows(FIndex.Filter({}, FLastAA));
+            FModel->SetRows(FPlace > 0 ? AAsOfPlace(FPlace) : FIndex.Filter({}, FLastAA));
         } else if (ToQString(bytes) == text) {
             FFiltering = true;
             FCancel = std::make_shared<std::atomic<bool>>(false);
@@ -257,6 +279,16 @@ void AAListWindow::AddFound(int generation, const std::vector<int> &rows)
 {
     if (generation != FGeneration)
         return;
+    if (FPlace > 0) { // the AAs found in the place chosen
+        std::vector<int> inPlace;
+        for (int aa : rows)
+            if (FPlaces.Holds(FPlace, aa))
+                inPlace.push_back(aa);
+        if (inPlace.empty())
+            return;
+        if (inPlace.size() < rows.size())
+            return AddFound(generation, inPlace);
+    }
     const bool first = FModel->rowCount() == 0;
     const int chosenBefore = CurrentRowAA();
     FModel->AppendRows(rows);
@@ -304,7 +336,7 @@ void AAListWindow::ShowStatus()
         StatusLabel->setText(
             Utf8(FIndex.RefusedAsTooBig() ? listtexts::kTooBig : listtexts::kReadFailed));
     } else {
-        const int aasInRange = FLastAA + 1;
+        const int aasInRange = FPlace > 0 ? AAsInPlace(FPlace) : FLastAA + 1;
         StatusLabel->setText(Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(aasInRange));
     }
 }
@@ -518,6 +550,11 @@ void AAListWindow::ChoosePlace(int place)
     if (place == FPlace)
         return;
     FPlace = place;
+    if (QTreeWidgetItem *item = PlaceItem(place);
+        item != nullptr && item != PlacesTree->currentItem()) {
+        const QSignalBlocker quiet(PlacesTree);
+        PlacesTree->setCurrentItem(item);
+    }
     ApplyFilter();
 }
 
@@ -605,4 +642,74 @@ void AAListWindow::SetGrid(bool on)
 QListView *AAListWindow::ShownView() const
 {
     return FViews->currentWidget() == AAGrid ? AAGrid : AAList;
+}
+
+// --- the library's places ---
+
+std::vector<int> AAListWindow::AAsOfPlace(int place) const
+{
+    std::vector<int> aas;
+    for (const PlaceTree::Range &r : FPlaces.TotalRanges(place))
+        for (int aa = r.first; aa < r.end && aa <= FLastAA; ++aa)
+            aas.push_back(aa);
+    return aas;
+}
+
+int AAListWindow::AAsInPlace(int place) const
+{
+    int n = 0;
+    for (const PlaceTree::Range &r : FPlaces.TotalRanges(place))
+        n += std::max(0, std::min(r.end, FLastAA + 1) - r.first);
+    return n;
+}
+
+void AAListWindow::FillPlaceItems()
+{
+    const QSignalBlocker quiet(PlacesTree); // the place chosen stays as it is
+    qDeleteAll(FAllItem->takeChildren());
+    AddPlaceItems(FAllItem, kAllPlace);
+    if (QTreeWidgetItem *item = PlaceItem(FPlace))
+        PlacesTree->setCurrentItem(item);
+    else
+        PlacesTree->setCurrentItem(FAllItem);
+}
+
+// A place's children as items; a child that has children of its own gets them when it is
+// opened, so a collection of a hundred thousand headings costs only the items looked at.
+void AAListWindow::AddPlaceItems(QTreeWidgetItem *parent, int place)
+{
+    if (place < 0 || place >= FPlaces.Size())
+        return;
+    QList<QTreeWidgetItem *> items;
+    for (int child : FPlaces.At(place).children) {
+        const PlaceTree::Place &p = FPlaces.At(child);
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, Utf8(listtexts::kHeadingPlace).arg(ToQString(p.name)).arg(p.total));
+        item->setData(0, Qt::UserRole, child);
+        if (!p.children.empty())
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        items.push_back(item);
+    }
+    parent->addChildren(items);
+}
+
+QTreeWidgetItem *AAListWindow::PlaceItem(int place)
+{
+    if (place == kFavoritesPlace)
+        return FFavoritesItem;
+    if (place == kRecentPlace)
+        return FRecentItem;
+    if (place < 0 || place >= FPlaces.Size())
+        return nullptr;
+    if (place == kAllPlace)
+        return FAllItem;
+    QTreeWidgetItem *parent = PlaceItem(FPlaces.At(place).parent);
+    if (parent == nullptr)
+        return nullptr;
+    if (parent->childCount() == 0)
+        AddPlaceItems(parent, FPlaces.At(place).parent);
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->data(0, Qt::UserRole).toInt() == place)
+            return parent->child(i);
+    return nullptr;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "aalib/aaindex.h"
+#include "aalib/headings.h"
 #include "favorites/favoritesstore.h"
 #include "listwindow/aalistmodel.h"
 #include "listwindow/aapicture.h"
@@ -74,6 +75,10 @@ public:
     void SetGrid(bool on);
     bool Grid() const { return GridBox->isChecked(); }
     const AAPictureDelegate &Pictures() const { return *FPictures; }
+    // The library's places by its headings, as last read.
+    const PlaceTree &Places() const { return FPlaces; }
+    // The tree's item of place `place` (made when its parent is first opened), or null.
+    QTreeWidgetItem *PlaceItem(int place);
 
     // Controls.
     QLineEdit *FilterEdit;
@@ -135,6 +140,12 @@ private:
     void ResolveFavorites();
     void SaveFavorites();
     void ShowRowMenu(QListView *view, const QPoint &pos);
+    // The library's places under "すべて", each folder's children made when it is opened.
+    void FillPlaceItems();
+    void AddPlaceItems(QTreeWidgetItem *parent, int place);
+    // The AAs of place `place` up to the range's last, in order.
+    std::vector<int> AAsOfPlace(int place) const;
+    int AAsInPlace(int place) const;
     // The view that shows the rows now: AAList, or AAGrid.
     QListView *ShownView() const;
 
@@ -143,6 +154,7 @@ private:
     AnsiString FSettingsDir;
     FavoritesStore *FFavorites = nullptr;
     int FPlace = kAllPlace;
+    PlaceTree FPlaces;
     // In the favourite and recent places: the entry of each row.
     std::vector<std::size_t> FEntryOf;
     QStackedWidget *FViews = nullptr;

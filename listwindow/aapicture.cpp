@@ -71,14 +71,13 @@ QPixmap AAPictureDelegate::PictureOf(int aa) const
                              shown[static_cast<std::size_t>(i)]);
     }
     // Small AAs keep their real size; big ones shrink to the cell.
-    const QImage fitted = image.width() <= kPicture.width() && image.height() <= kPicture.height()
-                              ? image
-                              : image.scaled(kPicture, Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation);
+    const QImage fitted =
+        image.width() <= kPicture.width() && image.height() <= kPicture.height()
+            ? image
+            : image.scaled(kPicture, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     auto *picture = new QPixmap(QPixmap::fromImage(fitted));
     const QPixmap result = *picture;
-    pictures_.insert(aa, picture,
-                     std::max(1, picture->width() * picture->height() * 4 / 1024));
+    pictures_.insert(aa, picture, std::max(1, picture->width() * picture->height() * 4 / 1024));
     return result;
 }
 

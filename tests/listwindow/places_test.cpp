@@ -28,6 +28,11 @@ std::string LibraryOf(const std::vector<std::string> &aas)
     return out;
 }
 
+std::string Sj(const char *utf8)
+{
+    return AnsiFromUtf8(utf8);
+}
+
 std::string ReadAll(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -73,7 +78,10 @@ protected:
             aas.push_back(form->Model().AAOfRow(r));
         return aas;
     }
-    QString Row(int r) { return form->Model().data(form->Model().index(r), Qt::DisplayRole).toString(); }
+    QString Row(int r)
+    {
+        return form->Model().data(form->Model().index(r), Qt::DisplayRole).toString();
+    }
     void Choose(int aa) { form->ChooseRow(form->Model().RowOfAA(aa)); }
     void CtrlD() { QTest::keyClick(form->AAList, Qt::Key_D, Qt::ControlModifier); }
 
@@ -145,7 +153,8 @@ TEST_F(Places, RecentAAsShowNewestFirstWithHowOftenEachWasCopied)
     Start({"aa one", "bb two", "cc three"});
     const std::vector<int> copies = {0, 2, 0};
     for (int aa : copies) {
-        const std::string bytes = LibraryOf({std::vector<std::string>{"aa one", "bb two", "cc three"}[aa]});
+        const std::string bytes =
+            LibraryOf({std::vector<std::string>{"aa one", "bb two", "cc three"}[aa]});
         store->RecordCopy(aa, bytes, "x");
     }
     form->FavoritesChanged();
@@ -207,6 +216,68 @@ TEST_F(Places, TheGridDrawsOnlyTheCellsOnTheScreenAndItsChoiceIsKept)
     form->GridBox->click();
     EXPECT_FALSE(form->Grid());
     EXPECT_TRUE(ReadAll(dir.File("Zubrik.ini")).find("Grid=0") != std::string::npos);
+}
+
+// A library as the importer writes it with headings: a heading before each folder and
+// each file, the collection's own "【…】" items among the AAs.
+std::vector<std::string> HeadedLibrary()
+{
+    return {Sj("【chara_a】"),
+            Sj("【chara_a/file1】"),
+            "aa one",
+            Sj("【喜ぶ】"),
+            "bb two",
+            Sj("【chara_a/file2】"),
+            "cc three",
+            Sj("【chara_b】"),
+            Sj("【chara_b/x】"),
+            "dd four"};
+}
+
+std::vector<QString> Children(QTreeWidgetItem *item)
+{
+    std::vector<QString> names;
+    for (int i = 0; i < item->childCount(); ++i)
+        names.push_back(item->child(i)->text(0));
+    return names;
+}
+
+TEST_F(Places, TheLibrarysHeadingsMakeATreeAndTheFilterSaysWhereItFound)
+{
+    Start(HeadedLibrary());
+    QTreeWidgetItem *all = form->PlacesTree->topLevelItem(2);
+    EXPECT_EQ(all->text(0), Utf8("すべて (10)"));
+    EXPECT_EQ(Children(all), (std::vector<QString>{"chara_a (3)", "chara_b (1)"}));
+    QTreeWidgetItem *a = all->child(0);
+    form->PlacesTree->expandItem(a);
+    EXPECT_EQ(Children(a), (std::vector<QString>{"file1 (2)", "file2 (1)"}));
+    form->PlacesTree->expandItem(a->child(0));
+    EXPECT_EQ(Children(a->child(0)), std::vector<QString>{Utf8("喜ぶ (1)")});
+
+    form->PlacesTree->setCurrentItem(a);
+    EXPECT_EQ(RowAAs(), (std::vector<int>{2, 4, 6})) << "a folder holds its files' AAs";
+    EXPECT_EQ(form->StatusLabel->text(), Utf8("3 件 / 全 3 件"));
+    QTest::keyClicks(form->FilterEdit, "two");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Filtering(); }));
+    EXPECT_EQ(RowAAs(), std::vector<int>{4});
+    EXPECT_EQ(Row(0), Utf8("4: bb two　［chara_a/file1 › 喜ぶ］")) << "its path and heading";
+
+    form->ChoosePlace(AAListWindow::kAllPlace);
+    form->FilterEdit->setText("our");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Filtering(); }));
+    EXPECT_EQ(RowAAs(), std::vector<int>{9});
+    EXPECT_EQ(Row(0), Utf8("9: dd four　［chara_b/x］"));
+
+    // Read again with an AA before them all: the place chosen stays, its AAs one on.
+    form->ChoosePlace(form->Places().FindPath("chara_a/file2"));
+    form->FilterEdit->clear();
+    std::vector<std::string> moved = HeadedLibrary();
+    moved.insert(moved.begin(), "new first");
+    dir.Write("zubrik.txt", LibraryOf(moved));
+    form->SetAARange(10);
+    Reshow();
+    EXPECT_EQ(RowAAs(), std::vector<int>{7});
+    EXPECT_EQ(form->PlacesTree->currentItem()->text(0), "file2 (1)");
 }
 
 } // namespace
