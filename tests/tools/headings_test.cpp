@@ -91,12 +91,7 @@ std::vector<HeadingRow> HeadingRows()
         {"a folder whose first child is a folder",
          {{"lib/outer/inner/f.txt", "f\r\n"}, {"lib/outer/k.txt", "k\r\n"}},
          {"lib/"},
-         {H("outer"),
-          H("outer/inner"),
-          H("outer/inner/f"),
-          {"f"},
-          H("outer/k"),
-          {"k"}},
+         {H("outer"), H("outer/inner"), H("outer/inner/f"), {"f"}, H("outer/k"), {"k"}},
          "2 files, 2 AAs (and 4 headings)"},
         {"a file named on the command line: its name alone",
          {{"dir/sub/name.mlt", "A\r\n[SPLIT]\r\nB\r\n"}, {"c.v2.TXT", "C\r\n"}},
@@ -192,8 +187,8 @@ TEST(ImportHeadings, WithoutTheOptionTheOutputIsAsBefore)
                      "0 warnings\n");
     // The headings are whole AAs of their own: taken out, what is left is the plain output.
     std::string rest = headed.Read("zubrik.txt");
-    for (const char *path : {"yaruo_01", "yaruo_01/001", "yaruo_01/002", "yaruo_02",
-                             "yaruo_02/sub", "yaruo_02/sub/010"}) {
+    for (const char *path : {"yaruo_01", "yaruo_01/001", "yaruo_01/002", "yaruo_02", "yaruo_02/sub",
+                             "yaruo_02/sub/010"}) {
         const std::string aa = H(path)[0] + "\r\n" + SEP + "\r\n";
         const std::size_t at = rest.find(aa);
         ASSERT_NE(at, std::string::npos) << path;
@@ -210,7 +205,8 @@ TEST(ImportHeadings, AppendedHeadingsFollowTheLibraryAfterASeparator)
     TempDir out;
     Plant(in, {{"lib/f/a.txt", "A\r\n"}});
     out.Write("zubrik.txt", "old\r\n");
-    const ImportRun r = Import({in.File("lib"), "--headings", "--append", "-o", out.File("zubrik.txt")});
+    const ImportRun r =
+        Import({in.File("lib"), "--headings", "--append", "-o", out.File("zubrik.txt")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBack(out), (std::vector<Lines>{{"old"}, H("f"), H("f/a"), {"A"}}));
 }
@@ -271,11 +267,10 @@ TEST(ImportSkipped, AFileNamedAsAnInputIsReadWhateverItsKind)
     TempDir out;
     in.Write("notes.md", "A\r\n");
     in.Write("b.txt", "B\r\n");
-    const ImportRun r = Import({in.File("notes.md"), in.File("b.txt"), "--headings", "--verbose", "-o",
-                          out.File("zubrik.txt")});
+    const ImportRun r = Import({in.File("notes.md"), in.File("b.txt"), "--headings", "--verbose",
+                                "-o", out.File("zubrik.txt")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "zubrik-import: 2 files, 2 AAs (and 2 headings), 0 references, 0 warnings\n");
+    EXPECT_EQ(r.out, "zubrik-import: 2 files, 2 AAs (and 2 headings), 0 references, 0 warnings\n");
     EXPECT_EQ(ReadBack(out), (std::vector<Lines>{H("notes"), {"A"}, H("b"), {"B"}}));
 }
 
@@ -298,8 +293,8 @@ TEST(ImportHeadings, APartOfTheHeadingFromAName)
          0},
         {"outside the code page: a reference", "x\U0001F600y\u00e9", "x&#x1F600;y&#xE9;", 2},
         {"code page 932 on disk kept byte for byte", "\x82\xe2\x82\xe9", "\x82\xe2\x82\xe9", 0},
-        {"code page 932 on disk: its closing bracket too", "\x82\xe2\x81\x7a",
-         "\x82\xe2\x81\x6e", 0},
+        {"code page 932 on disk: its closing bracket too", "\x82\xe2\x81\x7a", "\x82\xe2\x81\x6e",
+         0},
         {"code page 932 on disk: a trail byte and a letter are no bracket", "\x88\x81z",
          "\x88\x81z", 0},
         {"a backslash stays", "a\\b", "a\\b", 0},
@@ -315,8 +310,8 @@ TEST(ImportHeadings, APartOfTheHeadingFromAName)
 TEST(ImportHeadings, TheExtensionLeftOff)
 {
     const std::vector<std::pair<std::string_view, std::string_view>> rows = {
-        {"a.mlt", "a"}, {"a.b.TXT", "a.b"}, {"noext", "noext"},
-        {".hidden", ".hidden"}, {"a.", "a"}, {"", ""}};
+        {"a.mlt", "a"},         {"a.b.TXT", "a.b"}, {"noext", "noext"},
+        {".hidden", ".hidden"}, {"a.", "a"},        {"", ""}};
     for (const auto &[name, without] : rows)
         EXPECT_EQ(WithoutExtension(name), without) << name;
 }

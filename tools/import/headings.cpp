@@ -41,8 +41,8 @@ AnsiString HeadingPart(std::string_view name, std::size_t &references)
     AnsiString part;
     part.reserve(converted.size());
     for (std::size_t i = 0; i < converted.size();) {
-        const bool pair = IsLeadByte(static_cast<unsigned char>(converted[i])) &&
-                          i + 1 < converted.size();
+        const bool pair =
+            IsLeadByte(static_cast<unsigned char>(converted[i])) && i + 1 < converted.size();
         const std::string_view ch(converted.data() + i, pair ? 2 : 1);
         part += ch == kClose ? kCloseStandIn : ch;
         i += ch.size();

@@ -21,9 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Lists a folder's collection files and the files it skips, each folder's entries in
-// natural order. Plain
-// directory reads with the entry types they carry: a folder of tens of thousands of files
-// is listed without a path object or a status call per entry.
+// natural order. Plain directory reads with the entry types they carry: a folder of tens
+// of thousands of files is listed without a path object or a status call per entry.
 constexpr const char kIsOutput[] = "the output; not read as an input";
 
 bool Same(const struct stat &st, const std::optional<FileId> &output)
