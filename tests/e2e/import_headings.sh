@@ -97,6 +97,7 @@ clip_is() { # clip_is <utf-8 text>
   printf '%s\r\n' "$1" >"$ZDIR/expected"
   xclip -o -selection clipboard 2>/dev/null >"$ZDIR/clip" && cmp -s "$ZDIR/clip" "$ZDIR/expected"
 }
+# Found through the list's filter and Enter alone, whatever else the list shows.
 start
 keys_in "$ZWID" key --delay 50 ctrl+l
 check "Ctrl+L shows the list window" eventually list_shown
