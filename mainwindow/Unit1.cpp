@@ -567,7 +567,7 @@ void TForm1::Button5Click()
         // notice and the emptying of the fields follow all the same. Otherwise the numbers
         // stay in their fields unless the clipboard really holds the reply.
         const AnsiString text = FView->Text();
-        if (!text.empty() && !CopyToClipboard(ToQString(text))) {
+        if (!text.empty() && !CopyToClipboard(ToCopiedQString(text))) {
             ShowFixedNotice(texts::kCopyFailed);
             return;
         }
