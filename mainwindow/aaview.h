@@ -44,6 +44,7 @@ public:
     void AppendAll(const std::vector<AnsiString> &lines) override;
 
     void Clear();
+    const std::vector<AnsiString> &Lines() const { return lines_; }
     // Every line followed by CR LF, the last one included: what goes to the clipboard.
     AnsiString Text() const;
     // The bytes behind a stretch of the drawn text, from drawn position `firstPosition` of

@@ -108,14 +108,14 @@ TEST_F(References, AThinSpaceIsDrawnAtItsOwnWidth)
     // The middle rows of a line, as the cursor stands in it: the ink of "|" reaches into
     // its neighbours' rooms, but not so far.
     const auto rowsOf = [&](int n) {
-        const QRect cursor = form->Memo1->cursorRect(
-            QTextCursor(form->Memo1->document()->findBlockByNumber(n)));
+        const QRect cursor =
+            form->Memo1->cursorRect(QTextCursor(form->Memo1->document()->findBlockByNumber(n)));
         return QRect(0, cursor.top() + cursor.height() / 3, image.width(), cursor.height() / 3);
     };
     const int plain = RightmostInk(image, rowsOf(1));
 
     ASSERT_GT(plain, 0) << "the lines are drawn";
-    EXPECT_EQ(RightmostInk(image, rowsOf(0)) - plain, 2);     // U+2009: 2 px
+    EXPECT_EQ(RightmostInk(image, rowsOf(0)) - plain, 2);         // U+2009: 2 px
     EXPECT_EQ(RightmostInk(image, rowsOf(2)) - plain, 2 + 2 + 1); // and U+200A: 1 px
 }
 
