@@ -18,10 +18,10 @@ struct BoardCount
 {
     std::size_t bytes = 0;
     long long lines = 0;
-    int firstSpaceRunLine = 0;      // the first line (from 1) with two or more half-width
-                                    // spaces in a row; 0: none
-    int firstLeadingSpaceLine = 0;  // the first line starting with a half-width space; 0: none
-    bool holdsReference = false;    // some line holds a well-formed reference
+    int firstSpaceRunLine = 0;     // the first line (from 1) with two or more half-width
+                                   // spaces in a row; 0: none
+    int firstLeadingSpaceLine = 0; // the first line starting with a half-width space; 0: none
+    bool holdsReference = false;   // some line holds a well-formed reference
 
     // The first line the board draws otherwise than it is drawn here, 0 when none.
     int FirstSpaceLine() const;

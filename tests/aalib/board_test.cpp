@@ -84,7 +84,7 @@ TEST(CountForBoard, LimitsAndTheStatusText)
 {
     BoardProfile profile;
     profile.messageCount = 10;
-    profile.lineNumber = 1; // two lines
+    profile.lineNumber = 1;                              // two lines
     const BoardCount fits = CountForBoard({"abcd", ""}); // 4 + 6
     EXPECT_FALSE(OverBytes(fits, profile));
     EXPECT_FALSE(OverLines(fits, profile));
@@ -116,8 +116,8 @@ TEST(ParseBoardProfile, ReadsTheThreeKeys)
          std::nullopt, false},
         {"CR breaks", "BBS_LINE_NUMBER=30\rBBS_MESSAGE_COUNT=512\r", 512, 60, false},
         {"spaces around the value", "BBS_LINE_NUMBER = 8 \r\n", std::nullopt, 16, false},
-        {"counts that are no counts", "BBS_MESSAGE_COUNT=abc\nBBS_LINE_NUMBER=0\n",
-         std::nullopt, std::nullopt, false},
+        {"counts that are no counts", "BBS_MESSAGE_COUNT=abc\nBBS_LINE_NUMBER=0\n", std::nullopt,
+         std::nullopt, false},
         {"a negative count", "BBS_MESSAGE_COUNT=-5\n", std::nullopt, std::nullopt, false},
         {"keys are written in capitals", "bbs_message_count=100\n", std::nullopt, std::nullopt,
          false},
@@ -141,7 +141,8 @@ TEST(ReadBoardProfile, BesideTheSettingsInEitherEncoding)
     }
     {
         TempDir dir; // UTF-8 with a byte-order mark, a Japanese title before the counts
-        dir.Write("SETTING.TXT", "\xef\xbb\xbf" "BBS_TITLE=\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88\n"
+        dir.Write("SETTING.TXT", "\xef\xbb\xbf"
+                                 "BBS_TITLE=\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88\n"
                                  "BBS_MESSAGE_COUNT=1024\nBBS_UNICODE=change\n");
         const BoardProfileReading r = ReadBoardProfile(dir.Dir());
         ASSERT_EQ(r.status, ReadStatus::Ok);
@@ -150,7 +151,9 @@ TEST(ReadBoardProfile, BesideTheSettingsInEitherEncoding)
     }
     {
         TempDir dir; // UTF-16: no count can be read from it
-        dir.Write("SETTING.TXT", std::string("\xff\xfe" "B\0B\0", 6));
+        dir.Write("SETTING.TXT", std::string("\xff\xfe"
+                                             "B\0B\0",
+                                             6));
         EXPECT_EQ(ReadBoardProfile(dir.Dir()).status, ReadStatus::Failed);
     }
     {

@@ -107,8 +107,8 @@ TEST_F(Board, EachReasonIsAskedAndNoCopiesNothing)
          "3 行目に半角スペースが続いています"},
         {"a leading half-width space", ">>\r\nb\r\n c\r\n", "BBS_UNICODE=pass\r\n",
          "3 行目が半角スペースで始まっています"},
-        {"a reference where the board changes them", ">>&#x2009;\r\n",
-         "BBS_UNICODE=change\r\n", "BBS_UNICODE=change"},
+        {"a reference where the board changes them", ">>&#x2009;\r\n", "BBS_UNICODE=change\r\n",
+         "BBS_UNICODE=change"},
     };
     for (const QuestionCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +151,8 @@ TEST_F(Board, EnterAnswersNo)
 TEST_F(Board, AReplyThatFitsIsNotAsked)
 {
     // 8 + 4 + 4 + 2 bytes, one break (6), two lines: exactly at both limits.
-    Start("&#x2009;>>\r\nb\r\n", "BBS_MESSAGE_COUNT=25\r\nBBS_LINE_NUMBER=1\r\nBBS_UNICODE=pass\r\n");
+    Start("&#x2009;>>\r\nb\r\n",
+          "BBS_MESSAGE_COUNT=25\r\nBBS_LINE_NUMBER=1\r\nBBS_UNICODE=pass\r\n");
     Type(1, "12");
     Boxes boxes(kNo);
     Copy();
@@ -184,7 +185,9 @@ TEST_F(Board, TheEmptyAnchorWarningComesFirst)
 TEST_F(Board, AProfileThatCannotBeReadIsToldAndStopsTheCopy)
 {
     Start(">>\r\n", nullptr);
-    dir.Write("SETTING.TXT", std::string("\xff\xfe" "B\0", 4)); // UTF-16
+    dir.Write("SETTING.TXT", std::string("\xff\xfe"
+                                         "B\0",
+                                         4)); // UTF-16
     Type(1, "12");
     Boxes boxes(kYes);
     Copy();
