@@ -13,11 +13,13 @@ int DigitValue(char c, bool hex)
     return -1;
 }
 
+// Controls and the line and paragraph separators would break the line or draw nothing.
 bool IsDrawable(char32_t c)
 {
     const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    const bool separator = c == 0x2028 || c == 0x2029;
     const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-    return c <= 0x10FFFF && !control && !surrogate;
+    return c <= 0x10FFFF && !control && !separator && !surrogate;
 }
 
 } // namespace

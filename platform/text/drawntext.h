@@ -19,7 +19,8 @@ struct NumericReference
 // The well-formed numeric character reference that `text` begins with, if any: "&#", one to
 // seven decimal digits, ";" or "&#x" (or "&#X"), one to six hexadecimal digits in either
 // case, ";", naming a character from U+0001 to U+10FFFF that is neither a surrogate
-// (U+D800-U+DFFF) nor a control character (U+0001-U+001F, U+007F-U+009F). Anything else
+// (U+D800-U+DFFF), a control character (U+0001-U+001F, U+007F-U+009F) nor the line or
+// paragraph separator (U+2028, U+2029), which would break the line. Anything else
 // ("&#;", "&#x;", "&#12" without ";", "&#x110000;", "&#xD800;", "&#0;", "&#00000065;",
 // "& #1;", "&#x 41;") is no reference and stays text.
 std::optional<NumericReference> ReferenceAt(std::string_view text);

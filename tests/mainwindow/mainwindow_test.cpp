@@ -437,9 +437,32 @@ TEST(AAViewLines, EachShownLineIsWhatItsBytesDecodeToAlone)
     AAView view(&memo);
     std::mt19937 rng(932);
     const std::vector<std::string> pieces = {
-        "a",        " ",        ">>",   "\x82\xd2", "\x81\x40", "\xb1", "\x82",
-        "\x81\x09", "\x81\x20", "\x80", "\xa0",     "\xfd",     "\xff", "\xeb\x40",
-        "\x85\x40", "\xfc\xfc", "\x9f", "&#x2009;", "&#",
+        "a",
+        " ",
+        ">>",
+        "\x82\xd2",
+        "\x81\x40",
+        "\xb1",
+        "\x82",
+        "\x81\x09",
+        "\x81\x20",
+        "\x80",
+        "\xa0",
+        "\xfd",
+        "\xff",
+        "\xeb\x40",
+        "\x85\x40",
+        "\xfc\xfc",
+        "\x9f",
+        "&#x2009;",
+        "&#",
+        // References to characters a text widget takes for breaks or objects.
+        "&#x2028;",
+        "&#x2029;",
+        "&#xFFFC;",
+        "&#xFEFF;",
+        "&#x1F600;",
+        "&#133;",
     };
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));

@@ -46,6 +46,8 @@ TEST(ReferenceAt, TellsWellFormedReferencesFromText)
         {"zero", "&#0;", std::nullopt},
         {"a line feed", "&#10;", std::nullopt},
         {"a C1 control", "&#x85;", std::nullopt},
+        {"the line separator", "&#x2028;", std::nullopt},
+        {"the paragraph separator", "&#8233;", std::nullopt},
         {"eight decimal digits", "&#00000065;", std::nullopt},
         {"seven hex digits", "&#x0000041;", std::nullopt},
         {"a space after the ampersand", "& #1;", std::nullopt},
