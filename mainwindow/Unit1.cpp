@@ -13,6 +13,7 @@
 
 #include "aalib/boardcount.h"
 #include "aalib/boardprofile.h"
+#include "aalib/rowtitle.h"
 #include "mainwindow/texts.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/text/codepage.h"
@@ -24,6 +25,7 @@
 #include "platform/controls/messagebox.h"
 #include "platform/controls/pushbutton.h"
 #include "platform/text/qtext.h"
+#include "platform/notices/notices.h"
 #include "platform/notices/reported.h"
 #include "platform/desktop/screen.h"
 #include "platform/controls/statusbar.h"
@@ -576,6 +578,7 @@ void TForm1::Button5Click()
             return;
         }
         ShowFixedNotice(texts::kCopied);
+        RememberCopy(reading.text, texts::kCopied);
         ClearAnchorEdits();
         FocusField(1); // the next reply's number goes in first
     });
@@ -610,6 +613,21 @@ bool TForm1::BoardTakesTheReply()
     reasons << Utf8(texts::kBoardAsk);
     return AskWarningYesNo(this, Utf8(texts::kBoardTitle), reasons.join(QChar('\n')),
                            Utf8(texts::kYes), Utf8(texts::kNo), DefaultAnswer::No);
+}
+
+void TForm1::SetFavorites(FavoritesStore *favorites)
+{
+    FFavorites = favorites;
+}
+
+void TForm1::RememberCopy(const AnsiString &aaBytes, const char *copied)
+{
+    if (FFavorites == nullptr)
+        return;
+    FFavorites->RecordCopy(FCurrentAA, aaBytes, TitleOfText(aaBytes));
+    if (!SaveFavorites(*FFavorites, FSettingsDir)) // the copy's own notice stays, ours beside it
+        ShowNoticeText(Utf8(copied) + QStringLiteral("　") + Utf8(notices::kFavoritesSaveFailed));
+    emit FavoritesChanged();
 }
 
 // --- reply-number fields ---
