@@ -95,6 +95,7 @@ public:
     {
         return table_[second == 0 ? first : (std::size_t{first} << 8 | second)];
     }
+    const char16_t *Table() const { return table_.data(); }
     const std::vector<std::array<char, 2>> &Codes() const { return candidates_; }
     const std::vector<char16_t> &Decoded() const { return decoded_; }
 
@@ -179,6 +180,11 @@ char16_t DecodeCharCp932(unsigned char first, unsigned char second)
     return Forward().Of(first, second);
 }
 
+const char16_t *Cp932DecodeTable()
+{
+    return Forward().Table();
+}
+
 std::string_view Cp932OfUnicode(char32_t cp)
 {
     if (cp < 0x80) {
@@ -207,16 +213,19 @@ namespace {
 
 QString Drawn(std::string_view bytes, References references)
 {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    ForEachDrawnChar(bytes, references, [&text](const DrawnChar &c) {
+    // Every byte gives at most one UTF-16 unit: a character beyond the BMP, two units, is a
+    // reference of at least eight bytes.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar *out = text.data();
+    ForEachDrawnChar(bytes, references, [&out](const DrawnChar &c) {
         if (c.character < 0x10000) {
-            text.append(QChar(static_cast<char16_t>(c.character)));
+            *out++ = QChar(static_cast<char16_t>(c.character));
         } else {
-            text.append(QChar(QChar::highSurrogate(c.character)));
-            text.append(QChar(QChar::lowSurrogate(c.character)));
+            *out++ = QChar(QChar::highSurrogate(c.character));
+            *out++ = QChar(QChar::lowSurrogate(c.character));
         }
     });
+    text.truncate(static_cast<qsizetype>(out - text.constData()));
     return text;
 }
 

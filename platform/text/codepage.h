@@ -24,6 +24,9 @@ inline constexpr char16_t kNotCp932 = 0xFFFF;
 // The Unicode character one code page 932 character decodes to: a single byte (`second`
 // 0) or a lead byte and its trail byte; kNotCp932 for a code the code page does not define.
 char16_t DecodeCharCp932(unsigned char first, unsigned char second = 0);
+// The table behind it, for loops over many characters: a single byte at [byte], a two-byte
+// code at [lead << 8 | trail].
+const char16_t *Cp932DecodeTable();
 
 // Upper-cases one character's bytes (one byte or two): decodes it, applies the simple
 // Unicode upper-case mapping and encodes it back. A character that does not decode

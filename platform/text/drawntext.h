@@ -51,6 +51,7 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 template <class Each>
 void ForEachDrawnChar(std::string_view bytes, References references, Each &&each)
 {
+    const char16_t *table = Cp932DecodeTable();
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -64,7 +65,7 @@ void ForEachDrawnChar(std::string_view bytes, References references, Each &&each
         if (IsLeadByte(b)) {
             const auto trail = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
             if (IsTrailByte(trail)) {
-                const char16_t u = DecodeCharCp932(b, trail);
+                const char16_t u = table[std::size_t{b} << 8 | trail];
                 each(DrawnChar{i, 2, u == kNotCp932 ? kReplacementCharacter : u});
                 i += 2;
                 continue;
@@ -73,7 +74,7 @@ void ForEachDrawnChar(std::string_view bytes, References references, Each &&each
             ++i;
             continue;
         }
-        const char16_t u = DecodeCharCp932(b);
+        const char16_t u = table[b];
         each(DrawnChar{i, 1, u == kNotCp932 ? kReplacementCharacter : u});
         ++i;
     }
