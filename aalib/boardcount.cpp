@@ -85,3 +85,12 @@ std::string BoardSizeText(const BoardCount &count, const BoardProfile &profile)
     text += " lines";
     return text;
 }
+
+std::optional<std::string> BoardSizeOfLines(const std::vector<AnsiString> &lines,
+                                            const AnsiString &settingsDir)
+{
+    const BoardProfileReading board = ReadBoardProfile(settingsDir);
+    if (board.status != ReadStatus::Ok)
+        return std::nullopt;
+    return BoardSizeText(CountForBoard(lines), board.profile);
+}

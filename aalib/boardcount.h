@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,3 +37,9 @@ bool OverLines(const BoardCount &count, const BoardProfile &profile);
 // "N/limit bytes, L/limit lines" (a limit the profile lacks is left out with its slash),
 // for a status line.
 std::string BoardSizeText(const BoardCount &count, const BoardProfile &profile);
+
+// An AA's size as the board of the profile in `settingsDir` (the folder of "Zubrik.ini")
+// counts it, against its limits, as BoardSizeText gives it; nothing without a profile or
+// with one that cannot be read. For the AA list's status line.
+std::optional<std::string> BoardSizeOfLines(const std::vector<AnsiString> &lines,
+                                            const AnsiString &settingsDir);

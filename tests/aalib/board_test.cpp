@@ -133,6 +133,17 @@ TEST(ParseBoardProfile, ReadsTheThreeKeys)
     }
 }
 
+TEST(BoardSizeOfLines, OnlyWithAProfile)
+{
+    TempDir dir;
+    const std::vector<AnsiString> aa = {"(\x81\x4c\x83\xd6`)", ">>"}; // 7, a break of 6, 8 bytes
+    EXPECT_EQ(BoardSizeOfLines(aa, dir.Dir()), std::nullopt);
+    dir.Write("SETTING.TXT", "BBS_MESSAGE_COUNT=2048\r\nBBS_LINE_NUMBER=16\r\n");
+    EXPECT_EQ(BoardSizeOfLines(aa, dir.Dir()), "21/2048 bytes, 2/32 lines");
+    dir.Write("SETTING.TXT", std::string("\xfe\xff\0B", 4)); // UTF-16: unreadable
+    EXPECT_EQ(BoardSizeOfLines(aa, dir.Dir()), std::nullopt);
+}
+
 TEST(ReadBoardProfile, BesideTheSettingsInEitherEncoding)
 {
     {
