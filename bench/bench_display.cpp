@@ -21,7 +21,7 @@ constexpr size_t kBytes = 4 << 20;
 // AA lines of our own: full-width and half-width strokes, kana, faces, some references.
 std::vector<std::string> Lines(bool references)
 {
-    std::vector<const char *> pieces = {"　", " ", "＿", "／", "＼", "(", ")", "´", "∀", "｀",
+    std::vector<const char *> pieces = {"　", " ", "＿", "／", "＼", "(",  ")",  "´",  "∀", "｀",
                                         "ﾉ",  "ｰ", "ヽ", "人", "ぴ", "け", "ら", ">>", "|", "ω"};
     if (references) {
         for (const char *ref : {"&#x2009;", "&#x200A;", "&#x2005;", "&#8198;"})
@@ -66,8 +66,8 @@ void DecodeLines(benchmark::State &state, const std::vector<std::string> *lines)
 
 int main(int argc, char **argv)
 {
-    std::printf("%zu lines without references, %zu with, about %zu bytes each\n",
-                Plain().size(), WithReferences().size(), kBytes);
+    std::printf("%zu lines without references, %zu with, about %zu bytes each\n", Plain().size(),
+                WithReferences().size(), kBytes);
     // The decoding table is built at the first call; no timed run pays for it.
     benchmark::DoNotOptimize(ToDisplayQString("\x82\xa0"));
     benchmark::RegisterBenchmark("reference_to_qstring", DecodeLines<ToQString>, &Plain())
