@@ -11,6 +11,8 @@
 #include <exception>
 #include <string>
 
+#include "aalib/boardcount.h"
+#include "aalib/boardprofile.h"
 #include "aalib/rowtitle.h"
 #include "mainwindow/texts.h"
 #include "platform/desktop/clipboard.h"
@@ -564,12 +566,14 @@ void TForm1::Button5Click()
             FocusField(FirstEmptyShownField()); // where the missing number goes
             return;
         }
+        if (!BoardTakesTheReply())
+            return; // nothing copied, the numbers kept
         Memo1->selectAll();
         // An AA without lines copies nothing: the clipboard keeps what it holds, and the
         // notice and the emptying of the fields follow all the same. Otherwise the numbers
         // stay in their fields unless the clipboard really holds the reply.
         const AnsiString text = FView->Text();
-        if (!text.empty() && !CopyToClipboard(ToQString(text))) {
+        if (!text.empty() && !CopyToClipboard(ToCopiedQString(text))) {
             ShowFixedNotice(texts::kCopyFailed);
             return;
         }
@@ -578,6 +582,37 @@ void TForm1::Button5Click()
         ClearAnchorEdits();
         FocusField(1); // the next reply's number goes in first
     });
+}
+
+bool TForm1::BoardTakesTheReply()
+{
+    const BoardProfileReading board = ReadBoardProfile(FSettingsDir);
+    if (board.status == ReadStatus::Missing)
+        return true;
+    if (board.status != ReadStatus::Ok) {
+        ShowFixedNotice(texts::kBoardUnreadable);
+        return false;
+    }
+    const BoardProfile &profile = board.profile;
+    const BoardCount count = CountForBoard(FView->Lines());
+    QStringList reasons;
+    if (OverBytes(count, profile))
+        reasons << Utf8(texts::kBoardOverBytes)
+                       .arg(static_cast<qulonglong>(count.bytes))
+                       .arg(*profile.messageCount);
+    if (OverLines(count, profile))
+        reasons << Utf8(texts::kBoardOverLines).arg(count.lines).arg(*profile.LineLimit());
+    if (const int line = count.FirstSpaceLine(); line > 0)
+        reasons << Utf8(line == count.firstSpaceRunLine ? texts::kBoardSpaceRun
+                                                        : texts::kBoardLeadingSpace)
+                       .arg(line);
+    if (profile.unicodeChange && count.holdsReference)
+        reasons << Utf8(texts::kBoardUnicode);
+    if (reasons.isEmpty())
+        return true;
+    reasons << Utf8(texts::kBoardAsk);
+    return AskWarningYesNo(this, Utf8(texts::kBoardTitle), reasons.join(QChar('\n')),
+                           Utf8(texts::kYes), Utf8(texts::kNo), DefaultAnswer::No);
 }
 
 void TForm1::SetFavorites(FavoritesStore *favorites)

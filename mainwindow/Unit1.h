@@ -221,6 +221,10 @@ private:
     int ShownFieldOf(const QWidget *widget) const;
     int FirstEmptyShownField() const;
     void FocusField(int k);
+    // With a board profile beside the settings, asks when the reply does not fit the board
+    // or will not look there as here; false: no copy (the answer "いいえ", or a profile that
+    // cannot be read, told by a notice). Without a profile, true and nothing asked.
+    bool BoardTakesTheReply();
 
     QString FNoLibraryText; // what ShowNoLibrary last put into the notice panel
     AnsiString FSettingsDir;
