@@ -566,7 +566,8 @@ void TForm1::Button5Click()
             FocusField(FirstEmptyShownField()); // where the missing number goes
             return;
         }
-        if (!BoardTakesTheReply())
+        bool boardUnreadable = false;
+        if (!BoardTakesTheReply(boardUnreadable))
             return; // nothing copied, the numbers kept
         Memo1->selectAll();
         // An AA without lines copies nothing: the clipboard keeps what it holds, and the
@@ -578,20 +579,23 @@ void TForm1::Button5Click()
             return;
         }
         ShowFixedNotice(texts::kCopied);
+        if (boardUnreadable) // the copy was not measured against the board: said beside it
+            ShowNoticeText(Utf8(texts::kCopied) + QStringLiteral("　") +
+                           Utf8(texts::kBoardUnreadable));
         RememberCopy(reading.text, texts::kCopied);
         ClearAnchorEdits();
         FocusField(1); // the next reply's number goes in first
     });
 }
 
-bool TForm1::BoardTakesTheReply()
+bool TForm1::BoardTakesTheReply(bool &unreadable)
 {
     const BoardProfileReading board = ReadBoardProfile(FSettingsDir);
     if (board.status == ReadStatus::Missing)
         return true;
     if (board.status != ReadStatus::Ok) {
-        ShowFixedNotice(texts::kBoardUnreadable);
-        return false;
+        unreadable = true; // a broken profile never keeps the poster from copying
+        return true;
     }
     const BoardProfile &profile = board.profile;
     const BoardCount count = CountForBoard(FView->Lines());

@@ -222,9 +222,10 @@ private:
     int FirstEmptyShownField() const;
     void FocusField(int k);
     // With a board profile beside the settings, asks when the reply does not fit the board
-    // or will not look there as here; false: no copy (the answer "いいえ", or a profile that
-    // cannot be read, told by a notice). Without a profile, true and nothing asked.
-    bool BoardTakesTheReply();
+    // or will not look there as here; false: no copy (the answer "いいえ"). Without a
+    // profile, true and nothing asked; a profile that cannot be read asks nothing either and
+    // sets `unreadable`, for the copy's notice to say so.
+    bool BoardTakesTheReply(bool &unreadable);
 
     QString FNoLibraryText; // what ShowNoLibrary last put into the notice panel
     AnsiString FSettingsDir;

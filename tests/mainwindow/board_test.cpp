@@ -182,7 +182,7 @@ TEST_F(Board, TheEmptyAnchorWarningComesFirst)
     EXPECT_EQ(Clipboard(), ">>12\r\n>>\r\n");
 }
 
-TEST_F(Board, AProfileThatCannotBeReadIsToldAndStopsTheCopy)
+TEST_F(Board, AProfileThatCannotBeReadIsToldBesideTheCopy)
 {
     Start(">>\r\n", nullptr);
     dir.Write("SETTING.TXT", std::string("\xff\xfe"
@@ -191,10 +191,11 @@ TEST_F(Board, AProfileThatCannotBeReadIsToldAndStopsTheCopy)
     Type(1, "12");
     Boxes boxes(kYes);
     Copy();
-    EXPECT_TRUE(boxes.titles.empty());
-    EXPECT_EQ(Clipboard(), "before");
-    EXPECT_EQ(form->NoticePanel->text(), Utf8("掲示板の設定 \"SETTING.TXT\" が読めません"));
-    EXPECT_EQ(form->FAnchorEdits[1]->text(), "12");
+    EXPECT_TRUE(boxes.titles.empty()) << "nothing to measure against";
+    EXPECT_EQ(Clipboard(), ">>12\r\n") << "a broken profile never keeps the poster from copying";
+    EXPECT_EQ(form->NoticePanel->text(),
+              Utf8("ぴけら　掲示板の設定 \"SETTING.TXT\" が読めません"));
+    EXPECT_TRUE(form->FAnchorEdits[1]->text().isEmpty());
 }
 
 } // namespace
