@@ -427,6 +427,7 @@ void AAListWindow::SetAARange(int lastAA)
     // Taken again while the list was filled (F5): the list follows at once.
     if (FLoaded) {
         RefreshIfChanged();
+        UpdatePlaces();
         ApplyFilter();
     }
 }

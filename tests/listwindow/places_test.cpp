@@ -280,4 +280,14 @@ TEST_F(Places, TheLibrarysHeadingsMakeATreeAndTheFilterSaysWhereItFound)
     EXPECT_EQ(form->PlacesTree->currentItem()->text(0), "file2 (1)");
 }
 
+TEST_F(Places, TheAllPlaceCountsTheRangeTakenAgainAfterTheListReadTheFile)
+{
+    Start({"aa one", "bb two", "cc three"});
+    dir.Write("zubrik.txt", LibraryOf({"aa one", "bb two", "cc three", "dd four"}));
+    Reshow();            // the list reads the changed file first, with the count it had
+    form->SetAARange(3); // then F5 in the main window takes the new count
+    EXPECT_EQ(RowAAs(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(form->PlacesTree->topLevelItem(2)->text(0), Utf8("すべて (4)"));
+}
+
 } // namespace
