@@ -275,32 +275,35 @@ void AAListWindow::ApplyFilter()
     ShowStatus();
 }
 
-void AAListWindow::AddFound(int generation, const std::vector<int> &rows)
+void AAListWindow::AddFound(int generation, const std::vector<int> &found)
 {
-    if (generation != FGeneration)
+    if (generation != FGeneration || found.empty())
         return;
-    if (FPlace > 0) { // the AAs found in the place chosen
-        std::vector<int> inPlace;
-        for (int aa : rows)
+    // Found in order, in the whole library: once they pass the AA kept, it is not to come.
+    const bool passedKeep = found.back() > FKeep;
+    std::vector<int> inPlace;
+    if (FPlace > 0) // the AAs found in the place chosen
+        for (int aa : found)
             if (FPlaces.Holds(FPlace, aa))
                 inPlace.push_back(aa);
-        if (inPlace.empty())
-            return;
-        if (inPlace.size() < rows.size())
-            return AddFound(generation, inPlace);
+    const std::vector<int> &rows = FPlace > 0 ? inPlace : found;
+    if (rows.empty()) {
+        FKeepAhead = FKeepAhead && !passedKeep;
+        return;
     }
     const bool first = FModel->rowCount() == 0;
     const int chosenBefore = CurrentRowAA();
     FModel->AppendRows(rows);
     const int keepRow = FModel->RowOfAA(FKeep);
-    // Found in order: once the AAs found pass the one kept, it is not among them.
-    if (FKeepAhead && keepRow < 0 && FModel->AAOfRow(FModel->rowCount() - 1) > FKeep)
+    if (FKeepAhead && keepRow < 0 && passedKeep)
         FKeepAhead = false;
     if (keepRow >= 0 && (first || (FKeepAhead && chosenBefore == FModel->AAOfRow(0)))) {
         FKeepAhead = false;
         ChooseRow(keepRow);
     } else if (first) {
-        FKeepAhead = FKeep >= 0 && FKeep > FModel->AAOfRow(FModel->rowCount() - 1);
+        // An AA of another place never comes.
+        FKeepAhead = FKeep >= 0 && !passedKeep && FKeep != found.back() &&
+                     (FPlace <= 0 || FPlaces.Holds(FPlace, FKeep));
         ChooseRow(0);
     }
     ShowStatus();

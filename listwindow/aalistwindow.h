@@ -124,7 +124,7 @@ private:
     // Cancels the filter that runs, if any, and waits for its thread to end.
     void StopFilter();
     // Rows found by filter run `generation`, and its end.
-    void AddFound(int generation, const std::vector<int> &rows);
+    void AddFound(int generation, const std::vector<int> &found);
     void FilterDone(int generation);
     // Waits, while the filter runs, until the row it leaves chosen is known: its first AA
     // found, or the AA chosen before it when that comes too; the rest may still be coming.

@@ -290,4 +290,34 @@ TEST_F(Places, TheAllPlaceCountsTheRangeTakenAgainAfterTheListReadTheFile)
     EXPECT_EQ(form->PlacesTree->topLevelItem(2)->text(0), Utf8("すべて (4)"));
 }
 
+// The filter in a place, the AA chosen before it being in another place: the row the filter
+// leaves chosen is its first in the place, known without reading the rest of the library.
+TEST_F(Places, TheRowTheFilterLeavesChosenInAPlaceIsKnownBeforeTheWholeLibraryIsRead)
+{
+    // In UTF-8, converted as it is read, and many megabytes where every byte starts a near
+    // match: the filter takes its time.
+    std::vector<std::string> aas = {"【chara_a】", "【chara_a/file1】", "ab one", "【chara_b】",
+                                    "【chara_b/x】"};
+    const std::string filler = std::string(1000, 'a') + "\r\n";
+    std::string big;
+    for (int i = 0; i < 64; ++i)
+        big += filler;
+    for (int i = 0; i < 400; ++i)
+        aas.push_back(big);
+    aas.push_back("ab last");
+    Start(aas);
+    const int last = static_cast<int>(aas.size()) - 1;
+    form->FilterEdit->setText("ab");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Filtering(); }, 20000));
+    ASSERT_EQ(RowAAs(), (std::vector<int>{2, last}));
+    Choose(last);
+
+    form->ChoosePlace(form->Places().FindPath("chara_a"));
+    ASSERT_TRUE(form->Filtering());
+    EXPECT_EQ(form->ChosenAA(), 2);
+    EXPECT_TRUE(form->Filtering()) << "Enter waited for the whole library to be read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Filtering(); }, 20000));
+    EXPECT_EQ(RowAAs(), std::vector<int>{2});
+}
+
 } // namespace
