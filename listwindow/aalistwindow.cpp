@@ -178,7 +178,7 @@ void AAListWindow::CreateControls()
     }
     for (QWidget *w : {static_cast<QWidget *>(FilterEdit), static_cast<QWidget *>(AAList),
                        static_cast<QWidget *>(AAGrid), static_cast<QWidget *>(Preview),
-                       static_cast<QWidget *>(PlacesTree)})
+                       static_cast<QWidget *>(PlacesTree), static_cast<QWidget *>(GridBox)})
         w->installEventFilter(this);
 }
 
