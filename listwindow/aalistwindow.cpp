@@ -594,6 +594,7 @@ void AAListWindow::ToggleChosenFavorite()
 {
     if (FFavorites == nullptr)
         return;
+    SettleChoice(); // typed right after the filter, as Enter is
     const int row = ShownView()->currentIndex().row();
     if (row < 0)
         return;

@@ -320,4 +320,16 @@ TEST_F(Places, TheRowTheFilterLeavesChosenInAPlaceIsKnownBeforeTheWholeLibraryIs
     EXPECT_EQ(RowAAs(), std::vector<int>{2});
 }
 
+// Ctrl+D typed right after the filter, as Enter is: it marks the row the filter leaves chosen.
+TEST_F(Places, CtrlDWhileTheFilterReadsMarksTheRowItLeavesChosen)
+{
+    Start({"aa one", "bb two", "cc three", "dd four"});
+    Choose(2);
+    QTest::keyClicks(form->FilterEdit, "e"); // its rows still on their way
+    CtrlD();
+    ASSERT_EQ(store->Favorites().size(), 1u);
+    EXPECT_EQ(store->Favorites()[0].aa, 2);
+    EXPECT_EQ(form->ChosenAA(), 2);
+}
+
 } // namespace
