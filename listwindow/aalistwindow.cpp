@@ -570,18 +570,17 @@ void AAListWindow::ShowRemembered()
     const std::vector<FavoriteEntry> &list =
         recent ? FFavorites->Recent() : FFavorites->Favorites();
     const QString filter = FilterEdit->text();
+    const AnsiString bytes = ToAnsi(filter);
+    const bool held = ToQString(bytes) == filter; // else a character no AA can hold
     const bool readable = FLoaded && FReadStatus == ReadStatus::Ok;
     std::vector<AAListModel::Entry> entries;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const FavoriteEntry &e = list[i];
         // Only an AA the main window pages to is shown as one; any other reads as gone.
         const int aa = readable && e.aa >= 0 && e.aa <= FLastAA ? e.aa : -1;
-        if (!filter.isEmpty()) {
-            const QString text = aa >= 0 ? ToQString(FIndex.Text(aa)) : ToQString(e.firstLine);
-            if (!text.contains(filter, Qt::CaseInsensitive) &&
-                !(aa >= 0 && QString::number(aa) == filter))
-                continue;
-        }
+        if (!filter.isEmpty() &&
+            (!held || !FilterFinds(bytes, aa, aa >= 0 ? FIndex.Text(aa) : e.firstLine)))
+            continue;
         const QString note =
             recent ? Utf8(listtexts::kCopiedTimes).arg(static_cast<qlonglong>(e.count)) : QString();
         entries.push_back({aa, ToQString(e.firstLine), note});

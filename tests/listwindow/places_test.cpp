@@ -332,4 +332,27 @@ TEST_F(Places, CtrlDWhileTheFilterReadsMarksTheRowItLeavesChosen)
     EXPECT_EQ(form->ChosenAA(), 2);
 }
 
+// The favourite and recent AAs are narrowed by the rule that narrows all of them: ASCII
+// letters in either case only, and the AA of a plain number.
+TEST_F(Places, TheFilterFindsInTheFavouritesWhatItFindsAmongAllAAs)
+{
+    Start({"aa one", Sj("ｗｗ wide"), "xab", Sj("Ω omega"), "p4", "p5", "p6", "seven"});
+    for (int aa : {1, 2, 3, 7}) {
+        Choose(aa);
+        CtrlD();
+    }
+    for (const char *filter : {"AB", "ＷＷ", "ｗｗ", "ω", "007", "7", "seven"}) {
+        SCOPED_TRACE(filter);
+        form->ChoosePlace(AAListWindow::kAllPlace);
+        form->FilterEdit->setText(Utf8(filter));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Filtering(); }));
+        std::vector<int> favourites;
+        for (int aa : RowAAs())
+            if (aa == 1 || aa == 2 || aa == 3 || aa == 7)
+                favourites.push_back(aa);
+        form->ChoosePlace(AAListWindow::kFavoritesPlace);
+        EXPECT_EQ(RowAAs(), favourites);
+    }
+}
+
 } // namespace
