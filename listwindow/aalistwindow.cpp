@@ -599,7 +599,14 @@ void AAListWindow::ToggleChosenFavorite()
         return;
     const int aa = FModel->AAOfRow(row);
     if (aa >= 0) {
-        FFavorites->ToggleFavorite(aa, FIndex.Text(aa), FIndex.TitleLine(aa));
+        const AnsiString bytes = FIndex.Text(aa);
+        // None read: the file is no longer the one the rows show (it is read again), or the
+        // AA holds nothing, which no hash finds again.
+        if (bytes.empty()) {
+            RefreshIfChanged();
+            return;
+        }
+        FFavorites->ToggleFavorite(aa, bytes, FIndex.TitleLine(aa));
     } else if (FPlace == kFavoritesPlace && static_cast<std::size_t>(row) < FEntryOf.size()) {
         FFavorites->RemoveFavorite(FEntryOf[static_cast<std::size_t>(row)]);
     } else {

@@ -355,4 +355,21 @@ TEST_F(Places, TheFilterFindsInTheFavouritesWhatItFindsAmongAllAAs)
     }
 }
 
+// The library rewritten on disk while the list stays active: Ctrl+D cannot read the AA it
+// chose, so it marks none (never one by bytes it did not read) and the list reads the file.
+TEST_F(Places, CtrlDOnALibraryChangedSinceItWasReadMarksNothingAndReadsItAgain)
+{
+    Start({"aa one", "bb two", "cc three"});
+    Choose(1);
+    dir.Write("zubrik.txt", LibraryOf({"new first", "aa one", "bb two", "cc three"}));
+    CtrlD();
+    EXPECT_TRUE(store->Favorites().empty());
+    EXPECT_EQ(Row(2), "2: bb two") << "the file read again";
+    form->SetAARange(3);
+    Choose(2);
+    CtrlD();
+    ASSERT_EQ(store->Favorites().size(), 1u);
+    EXPECT_EQ(store->Favorites()[0].firstLine, "bb two");
+}
+
 } // namespace
