@@ -47,8 +47,9 @@ public:
 
 } // namespace
 
-AAListWindow::AAListWindow(AnsiString dir, Notifier &notices)
-    : FPath(dir + kDefinitionFileName), FDir(std::move(dir)), FNotices(notices)
+AAListWindow::AAListWindow(AnsiString dir, Notifier &notices, AnsiString settingsDir)
+    : FPath(dir + kDefinitionFileName), FDir(std::move(dir)),
+      FSettingsDir(settingsDir.empty() ? FDir : std::move(settingsDir)), FNotices(notices)
 {
     FBounds = SetUpDesignedWindow(this, Utf8(listtexts::kCaption), kDesignedClient, QPoint(0, 0));
     CreateControls();
@@ -184,7 +185,7 @@ void AAListWindow::CreateControls()
 
 void AAListWindow::ApplySavedBounds()
 {
-    LoadListSettings(FDir, *this, FNotices);
+    LoadListSettings(FSettingsDir, *this, FNotices);
 }
 
 // --- the library and the filter ---

@@ -37,9 +37,10 @@ class AAListWindow : public QWidget, public OuterBoundsWindow<SettingsWindow>
     Q_OBJECT
 
 public:
-    // `dir` is the executable directory (trailing separator); reads section "list" of the
-    // settings, failures reported to `notices`.
-    AAListWindow(AnsiString dir, Notifier &notices);
+    // `dir` is the library's folder (trailing separator); reads section "list" of the
+    // settings in `settingsDir` (the library's folder when empty), failures reported to
+    // `notices`.
+    AAListWindow(AnsiString dir, Notifier &notices, AnsiString settingsDir = {});
     ~AAListWindow() override;
 
     // A filter is still reading the library; its rows so far are shown.
