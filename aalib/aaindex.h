@@ -94,3 +94,7 @@ private:
 // Whether byte `p` of `text` begins a character: counted back from the last byte before
 // it that cannot lead a two-byte character, as the lead bytes pair up.
 bool IsCharacterStart(std::string_view text, std::size_t p);
+
+// Whether `filter` (code page 932 bytes) finds AA `aa` whose text is `aaText`, as Filter finds
+// the AAs of a file; -1 for an AA without a number, found by its text alone.
+bool FilterFinds(std::string_view filter, int aa, std::string_view aaText);

@@ -37,7 +37,7 @@ void ProgramWindows::ConnectMainAndChecker()
 void ProgramWindows::ShowList(bool stayOnTop)
 {
     if (!list_) {
-        list_ = std::make_unique<AAListWindow>(libraryDir_, *main_);
+        list_ = std::make_unique<AAListWindow>(libraryDir_, *main_, settingsDir_);
         list_->SetFavorites(&favorites_, settingsDir_);
         ConnectMainAndList();
     }

@@ -47,8 +47,9 @@ public:
 
 } // namespace
 
-AAListWindow::AAListWindow(AnsiString dir, Notifier &notices)
-    : FPath(dir + kDefinitionFileName), FDir(std::move(dir)), FNotices(notices)
+AAListWindow::AAListWindow(AnsiString dir, Notifier &notices, AnsiString settingsDir)
+    : FPath(dir + kDefinitionFileName), FDir(std::move(dir)),
+      FSettingsDir(settingsDir.empty() ? FDir : std::move(settingsDir)), FNotices(notices)
 {
     FBounds = SetUpDesignedWindow(this, Utf8(listtexts::kCaption), kDesignedClient, QPoint(0, 0));
     CreateControls();
@@ -178,13 +179,13 @@ void AAListWindow::CreateControls()
     }
     for (QWidget *w : {static_cast<QWidget *>(FilterEdit), static_cast<QWidget *>(AAList),
                        static_cast<QWidget *>(AAGrid), static_cast<QWidget *>(Preview),
-                       static_cast<QWidget *>(PlacesTree)})
+                       static_cast<QWidget *>(PlacesTree), static_cast<QWidget *>(GridBox)})
         w->installEventFilter(this);
 }
 
 void AAListWindow::ApplySavedBounds()
 {
-    LoadListSettings(FDir, *this, FNotices);
+    LoadListSettings(FSettingsDir, *this, FNotices);
 }
 
 // --- the library and the filter ---
@@ -275,32 +276,35 @@ void AAListWindow::ApplyFilter()
     ShowStatus();
 }
 
-void AAListWindow::AddFound(int generation, const std::vector<int> &rows)
+void AAListWindow::AddFound(int generation, const std::vector<int> &found)
 {
-    if (generation != FGeneration)
+    if (generation != FGeneration || found.empty())
         return;
-    if (FPlace > 0) { // the AAs found in the place chosen
-        std::vector<int> inPlace;
-        for (int aa : rows)
+    // Found in order, in the whole library: once they pass the AA kept, it is not to come.
+    const bool passedKeep = found.back() > FKeep;
+    std::vector<int> inPlace;
+    if (FPlace > 0) // the AAs found in the place chosen
+        for (int aa : found)
             if (FPlaces.Holds(FPlace, aa))
                 inPlace.push_back(aa);
-        if (inPlace.empty())
-            return;
-        if (inPlace.size() < rows.size())
-            return AddFound(generation, inPlace);
+    const std::vector<int> &rows = FPlace > 0 ? inPlace : found;
+    if (rows.empty()) {
+        FKeepAhead = FKeepAhead && !passedKeep;
+        return;
     }
     const bool first = FModel->rowCount() == 0;
     const int chosenBefore = CurrentRowAA();
     FModel->AppendRows(rows);
     const int keepRow = FModel->RowOfAA(FKeep);
-    // Found in order: once the AAs found pass the one kept, it is not among them.
-    if (FKeepAhead && keepRow < 0 && FModel->AAOfRow(FModel->rowCount() - 1) > FKeep)
+    if (FKeepAhead && keepRow < 0 && passedKeep)
         FKeepAhead = false;
     if (keepRow >= 0 && (first || (FKeepAhead && chosenBefore == FModel->AAOfRow(0)))) {
         FKeepAhead = false;
         ChooseRow(keepRow);
     } else if (first) {
-        FKeepAhead = FKeep >= 0 && FKeep > FModel->AAOfRow(FModel->rowCount() - 1);
+        // An AA of another place never comes.
+        FKeepAhead = FKeep >= 0 && !passedKeep && FKeep != found.back() &&
+                     (FPlace <= 0 || FPlaces.Holds(FPlace, FKeep));
         ChooseRow(0);
     }
     ShowStatus();
@@ -427,6 +431,7 @@ void AAListWindow::SetAARange(int lastAA)
     // Taken again while the list was filled (F5): the list follows at once.
     if (FLoaded) {
         RefreshIfChanged();
+        UpdatePlaces();
         ApplyFilter();
     }
 }
@@ -566,18 +571,17 @@ void AAListWindow::ShowRemembered()
     const std::vector<FavoriteEntry> &list =
         recent ? FFavorites->Recent() : FFavorites->Favorites();
     const QString filter = FilterEdit->text();
+    const AnsiString bytes = ToAnsi(filter);
+    const bool held = ToQString(bytes) == filter; // else a character no AA can hold
     const bool readable = FLoaded && FReadStatus == ReadStatus::Ok;
     std::vector<AAListModel::Entry> entries;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const FavoriteEntry &e = list[i];
         // Only an AA the main window pages to is shown as one; any other reads as gone.
         const int aa = readable && e.aa >= 0 && e.aa <= FLastAA ? e.aa : -1;
-        if (!filter.isEmpty()) {
-            const QString text = aa >= 0 ? ToQString(FIndex.Text(aa)) : ToQString(e.firstLine);
-            if (!text.contains(filter, Qt::CaseInsensitive) &&
-                !(aa >= 0 && QString::number(aa) == filter))
-                continue;
-        }
+        if (!filter.isEmpty() &&
+            (!held || !FilterFinds(bytes, aa, aa >= 0 ? FIndex.Text(aa) : e.firstLine)))
+            continue;
         const QString note =
             recent ? Utf8(listtexts::kCopiedTimes).arg(static_cast<qlonglong>(e.count)) : QString();
         entries.push_back({aa, ToQString(e.firstLine), note});
@@ -590,12 +594,20 @@ void AAListWindow::ToggleChosenFavorite()
 {
     if (FFavorites == nullptr)
         return;
+    SettleChoice(); // typed right after the filter, as Enter is
     const int row = ShownView()->currentIndex().row();
     if (row < 0)
         return;
     const int aa = FModel->AAOfRow(row);
     if (aa >= 0) {
-        FFavorites->ToggleFavorite(aa, FIndex.Text(aa), FIndex.TitleLine(aa));
+        const AnsiString bytes = FIndex.Text(aa);
+        // None read: the file is no longer the one the rows show (it is read again), or the
+        // AA holds nothing, which no hash finds again.
+        if (bytes.empty()) {
+            RefreshIfChanged();
+            return;
+        }
+        FFavorites->ToggleFavorite(aa, bytes, FIndex.TitleLine(aa));
     } else if (FPlace == kFavoritesPlace && static_cast<std::size_t>(row) < FEntryOf.size()) {
         FFavorites->RemoveFavorite(FEntryOf[static_cast<std::size_t>(row)]);
     } else {

@@ -37,9 +37,10 @@ class AAListWindow : public QWidget, public OuterBoundsWindow<SettingsWindow>
     Q_OBJECT
 
 public:
-    // `dir` is the executable directory (trailing separator); reads section "list" of the
-    // settings, failures reported to `notices`.
-    AAListWindow(AnsiString dir, Notifier &notices);
+    // `dir` is the library's folder (trailing separator); reads section "list" of the
+    // settings in `settingsDir` (the library's folder when empty), failures reported to
+    // `notices`.
+    AAListWindow(AnsiString dir, Notifier &notices, AnsiString settingsDir = {});
     ~AAListWindow() override;
 
     // A filter is still reading the library; its rows so far are shown.
@@ -124,7 +125,7 @@ private:
     // Cancels the filter that runs, if any, and waits for its thread to end.
     void StopFilter();
     // Rows found by filter run `generation`, and its end.
-    void AddFound(int generation, const std::vector<int> &rows);
+    void AddFound(int generation, const std::vector<int> &found);
     void FilterDone(int generation);
     // Waits, while the filter runs, until the row it leaves chosen is known: its first AA
     // found, or the AA chosen before it when that comes too; the rest may still be coming.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <string_view>
 
 #include "aalib/linelist.h"
 #include "platform/controls/windowfont.h"
@@ -18,6 +19,8 @@ constexpr int kMargin = 4;
 // Past these an AA is drawn cut: its picture is a thumbnail, not a reading copy.
 constexpr int kMaxLines = 90;
 constexpr int kMaxWidth = 1600;
+// No character is drawn narrower than a pixel: more bytes of a line than that are never seen.
+constexpr std::size_t kMaxLineBytes = kMaxWidth;
 
 } // namespace
 
@@ -56,7 +59,11 @@ QPixmap AAPictureDelegate::PictureOf(int aa) const
     std::vector<QString> shown;
     int width = 1;
     for (int i = 0; i < count; ++i) {
-        shown.push_back(ToQString(lines.Lines()[static_cast<std::size_t>(i)]));
+        std::string_view line = lines.Lines()[static_cast<std::size_t>(i)];
+        if (line.size() > kMaxLineBytes)
+            line = line.substr(0, IsCharacterStart(line, kMaxLineBytes) ? kMaxLineBytes
+                                                                        : kMaxLineBytes - 1);
+        shown.push_back(ToQString(line));
         width = std::max(width, std::min(kMaxWidth, metrics.horizontalAdvance(shown.back())));
     }
     const int height = std::max(1, count * metrics.lineSpacing());

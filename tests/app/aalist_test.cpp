@@ -271,6 +271,34 @@ TEST_F(MainAndList, ItsBoundsGoToTheListSectionAndEveryOtherLineStays)
     EXPECT_EQ(List()->Left(), 55);
 }
 
+// Installed, the library and the settings live in folders of their own: the list's bounds
+// are kept in the settings' folder and come back from it.
+TEST(MainAndListInTwoFolders, TheListsBoundsComeBackFromTheSettingsFolder)
+{
+    TempDir library;
+    TempDir settings;
+    library.Write("zubrik.txt", Library());
+    {
+        ProgramWindows windows(library.Dir(), settings.Dir());
+        windows.Main().show();
+        windows.Main().OpenList();
+        AAListWindow *list = windows.List();
+        list->SetHeight(333);
+        list->SetWidth(444);
+        list->SetTop(15);
+        list->SetLeft(55);
+        windows.Main().FormDestroy();
+    }
+    ASSERT_NE(settings.Read("Zubrik.ini").find("[list]"), std::string::npos);
+    ProgramWindows windows(library.Dir(), settings.Dir());
+    windows.Main().show();
+    windows.Main().OpenList();
+    EXPECT_EQ(windows.List()->Height(), 333);
+    EXPECT_EQ(windows.List()->Width(), 444);
+    EXPECT_EQ(windows.List()->Top(), 15);
+    EXPECT_EQ(windows.List()->Left(), 55);
+}
+
 TEST_F(MainAndList, ClosingTheMainWindowHidesTheList)
 {
     Form1->OpenList();

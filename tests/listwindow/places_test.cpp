@@ -280,4 +280,96 @@ TEST_F(Places, TheLibrarysHeadingsMakeATreeAndTheFilterSaysWhereItFound)
     EXPECT_EQ(form->PlacesTree->currentItem()->text(0), "file2 (1)");
 }
 
+TEST_F(Places, TheAllPlaceCountsTheRangeTakenAgainAfterTheListReadTheFile)
+{
+    Start({"aa one", "bb two", "cc three"});
+    dir.Write("zubrik.txt", LibraryOf({"aa one", "bb two", "cc three", "dd four"}));
+    Reshow();            // the list reads the changed file first, with the count it had
+    form->SetAARange(3); // then F5 in the main window takes the new count
+    EXPECT_EQ(RowAAs(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(form->PlacesTree->topLevelItem(2)->text(0), Utf8("すべて (4)"));
+}
+
+// The filter in a place, the AA chosen before it being in another place: the row the filter
+// leaves chosen is its first in the place, known without reading the rest of the library.
+TEST_F(Places, TheRowTheFilterLeavesChosenInAPlaceIsKnownBeforeTheWholeLibraryIsRead)
+{
+    // In UTF-8, converted as it is read, and many megabytes where every byte starts a near
+    // match: the filter takes its time.
+    std::vector<std::string> aas = {"【chara_a】", "【chara_a/file1】", "ab one", "【chara_b】",
+                                    "【chara_b/x】"};
+    const std::string filler = std::string(1000, 'a') + "\r\n";
+    std::string big;
+    for (int i = 0; i < 64; ++i)
+        big += filler;
+    for (int i = 0; i < 400; ++i)
+        aas.push_back(big);
+    aas.push_back("ab last");
+    Start(aas);
+    const int last = static_cast<int>(aas.size()) - 1;
+    form->FilterEdit->setText("ab");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Filtering(); }, 20000));
+    ASSERT_EQ(RowAAs(), (std::vector<int>{2, last}));
+    Choose(last);
+
+    form->ChoosePlace(form->Places().FindPath("chara_a"));
+    ASSERT_TRUE(form->Filtering());
+    EXPECT_EQ(form->ChosenAA(), 2);
+    EXPECT_TRUE(form->Filtering()) << "Enter waited for the whole library to be read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Filtering(); }, 20000));
+    EXPECT_EQ(RowAAs(), std::vector<int>{2});
+}
+
+// Ctrl+D typed right after the filter, as Enter is: it marks the row the filter leaves chosen.
+TEST_F(Places, CtrlDWhileTheFilterReadsMarksTheRowItLeavesChosen)
+{
+    Start({"aa one", "bb two", "cc three", "dd four"});
+    Choose(2);
+    QTest::keyClicks(form->FilterEdit, "e"); // its rows still on their way
+    CtrlD();
+    ASSERT_EQ(store->Favorites().size(), 1u);
+    EXPECT_EQ(store->Favorites()[0].aa, 2);
+    EXPECT_EQ(form->ChosenAA(), 2);
+}
+
+// The favourite and recent AAs are narrowed by the rule that narrows all of them: ASCII
+// letters in either case only, and the AA of a plain number.
+TEST_F(Places, TheFilterFindsInTheFavouritesWhatItFindsAmongAllAAs)
+{
+    Start({"aa one", Sj("ｗｗ wide"), "xab", Sj("Ω omega"), "p4", "p5", "p6", "seven"});
+    for (int aa : {1, 2, 3, 7}) {
+        Choose(aa);
+        CtrlD();
+    }
+    for (const char *filter : {"AB", "ＷＷ", "ｗｗ", "ω", "007", "7", "seven"}) {
+        SCOPED_TRACE(filter);
+        form->ChoosePlace(AAListWindow::kAllPlace);
+        form->FilterEdit->setText(Utf8(filter));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Filtering(); }));
+        std::vector<int> favourites;
+        for (int aa : RowAAs())
+            if (aa == 1 || aa == 2 || aa == 3 || aa == 7)
+                favourites.push_back(aa);
+        form->ChoosePlace(AAListWindow::kFavoritesPlace);
+        EXPECT_EQ(RowAAs(), favourites);
+    }
+}
+
+// The library rewritten on disk while the list stays active: Ctrl+D cannot read the AA it
+// chose, so it marks none (never one by bytes it did not read) and the list reads the file.
+TEST_F(Places, CtrlDOnALibraryChangedSinceItWasReadMarksNothingAndReadsItAgain)
+{
+    Start({"aa one", "bb two", "cc three"});
+    Choose(1);
+    dir.Write("zubrik.txt", LibraryOf({"new first", "aa one", "bb two", "cc three"}));
+    CtrlD();
+    EXPECT_TRUE(store->Favorites().empty());
+    EXPECT_EQ(Row(2), "2: bb two") << "the file read again";
+    form->SetAARange(3);
+    Choose(2);
+    CtrlD();
+    ASSERT_EQ(store->Favorites().size(), 1u);
+    EXPECT_EQ(store->Favorites()[0].firstLine, "bb two");
+}
+
 } // namespace
