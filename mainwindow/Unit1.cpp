@@ -582,7 +582,8 @@ void TForm1::Button5Click()
         if (boardUnreadable) // the copy was not measured against the board: said beside it
             ShowNoticeText(Utf8(texts::kCopied) + QStringLiteral("　") +
                            Utf8(texts::kBoardUnreadable));
-        RememberCopy(reading.text, texts::kCopied);
+        if (!text.empty()) // an AA without lines copied nothing to remember
+            RememberCopy(reading.text, texts::kCopied);
         ClearAnchorEdits();
         FocusField(1); // the next reply's number goes in first
     });

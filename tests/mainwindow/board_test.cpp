@@ -193,8 +193,7 @@ TEST_F(Board, AProfileThatCannotBeReadIsToldBesideTheCopy)
     Copy();
     EXPECT_TRUE(boxes.titles.empty()) << "nothing to measure against";
     EXPECT_EQ(Clipboard(), ">>12\r\n") << "a broken profile never keeps the poster from copying";
-    EXPECT_EQ(form->NoticePanel->text(),
-              Utf8("ぴけら　掲示板の設定 \"SETTING.TXT\" が読めません"));
+    EXPECT_EQ(form->NoticePanel->text(), Utf8("ぴけら　掲示板の設定 \"SETTING.TXT\" が読めません"));
     EXPECT_TRUE(form->FAnchorEdits[1]->text().isEmpty());
 }
 
