@@ -102,7 +102,7 @@ QVariant AAListModel::data(const QModelIndex &index, int role) const
         shown = *title;
     } else {
         auto *made = new QString(QString::number(aa) + QStringLiteral(": ") +
-                                 ToQString(WithoutLeadingBlanks(index_.TitleLine(aa))));
+                                 ToDisplayQString(WithoutLeadingBlanks(index_.TitleLine(aa))));
         shown = *made;
         titles_.insert(aa, made);
     }

@@ -14,6 +14,7 @@
 #include <chrono>
 
 #include "aalib/aalibrary.h"
+#include "aalib/boardcount.h"
 #include "aalib/linelist.h"
 #include "favorites/indexhashes.h"
 #include "listwindow/texts.h"
@@ -341,7 +342,8 @@ void AAListWindow::ShowStatus()
             Utf8(FIndex.RefusedAsTooBig() ? listtexts::kTooBig : listtexts::kReadFailed));
     } else {
         const int aasInRange = FPlace > 0 ? AAsInPlace(FPlace) : FLastAA + 1;
-        StatusLabel->setText(Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(aasInRange));
+        StatusLabel->setText(Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(aasInRange) +
+                             FBoardText);
     }
 }
 
@@ -375,6 +377,10 @@ void AAListWindow::ShowPreview()
     const int aa = CurrentRowAA();
     if (aa < 0) {
         Preview->clear();
+        if (!FBoardText.isEmpty()) {
+            FBoardText.clear();
+            ShowStatus();
+        }
         return;
     }
     VectorLineList lines;
@@ -385,7 +391,11 @@ void AAListWindow::ShowPreview()
             text += '\n';
         text += lines.Lines()[static_cast<std::size_t>(i)];
     }
-    Preview->setPlainText(ToQString(text));
+    Preview->setPlainText(ToDisplayQString(text));
+    // With a board's profile, the status line says what the board counts of it.
+    const std::optional<std::string> board = BoardSizeOfLines(lines.Lines(), FSettingsDir);
+    FBoardText = board ? Utf8(listtexts::kBoardSize).arg(ToQString(*board)) : QString();
+    ShowStatus();
 }
 
 void AAListWindow::SettleChoice()
@@ -584,7 +594,7 @@ void AAListWindow::ShowRemembered()
             continue;
         const QString note =
             recent ? Utf8(listtexts::kCopiedTimes).arg(static_cast<qlonglong>(e.count)) : QString();
-        entries.push_back({aa, ToQString(e.firstLine), note});
+        entries.push_back({aa, ToDisplayQString(e.firstLine), note});
         FEntryOf.push_back(i);
     }
     FModel->SetEntries(entries);
@@ -705,7 +715,7 @@ void AAListWindow::AddPlaceItems(QTreeWidgetItem *parent, int place)
     for (int child : FPlaces.At(place).children) {
         const PlaceTree::Place &p = FPlaces.At(child);
         auto *item = new QTreeWidgetItem;
-        item->setText(0, Utf8(listtexts::kHeadingPlace).arg(ToQString(p.name)).arg(p.total));
+        item->setText(0, Utf8(listtexts::kHeadingPlace).arg(ToDisplayQString(p.name)).arg(p.total));
         item->setData(0, Qt::UserRole, child);
         if (!p.children.empty())
             item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);

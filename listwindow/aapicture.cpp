@@ -63,7 +63,7 @@ QPixmap AAPictureDelegate::PictureOf(int aa) const
         if (line.size() > kMaxLineBytes)
             line = line.substr(0, IsCharacterStart(line, kMaxLineBytes) ? kMaxLineBytes
                                                                         : kMaxLineBytes - 1);
-        shown.push_back(ToQString(line));
+        shown.push_back(ToDisplayQString(line));
         width = std::max(width, std::min(kMaxWidth, metrics.horizontalAdvance(shown.back())));
     }
     const int height = std::max(1, count * metrics.lineSpacing());

@@ -28,4 +28,6 @@ inline constexpr const char kAddFavorite[] = "お気に入りに追加\tCtrl+D";
 inline constexpr const char kRemoveFavorite[] = "お気に入りから外す\tCtrl+D";
 // After a recent AA's text: how often it was copied.
 inline constexpr const char kCopiedTimes[] = "　（%1回）";
+// After the count, with a board's SETTING.TXT: the chosen AA's size as the board counts it.
+inline constexpr const char kBoardSize[] = "　掲示板: %1";
 } // namespace listtexts

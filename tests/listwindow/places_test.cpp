@@ -372,4 +372,23 @@ TEST_F(Places, CtrlDOnALibraryChangedSinceItWasReadMarksNothingAndReadsItAgain)
     EXPECT_EQ(store->Favorites()[0].firstLine, "bb two");
 }
 
+// The rows, the preview and the pictures draw an AA as the main window does: a reference
+// as its character, bytes of no character as U+FFFD; with a board's profile the status
+// line gives the chosen AA's size as the board counts it.
+TEST_F(Places, RowsAndPreviewDrawReferencesAndTheStatusLineCountsForTheBoard)
+{
+    Start({"ab&#x2009;cd end", std::string("xy \x81\x7f zz")});
+    EXPECT_EQ(Row(0), QString("0: ab") + QChar(0x2009) + "cd end");
+    EXPECT_EQ(Row(1), QString("1: xy ") + QChar(0xFFFD) + QChar(0x7F) + " zz");
+    form->ChooseRow(0);
+    EXPECT_EQ(form->Preview->toPlainText(), QString("ab") + QChar(0x2009) + "cd end");
+    EXPECT_EQ(form->StatusLabel->text(), Utf8("2 件 / 全 2 件")) << "no profile, nothing more";
+
+    dir.Write("SETTING.TXT", "BBS_MESSAGE_COUNT=2048\r\nBBS_LINE_NUMBER=30\r\n");
+    form->ChooseRow(1);
+    form->ChooseRow(0);
+    // "ab" 2, the reference as stored 8, "cd end" 6: 16 bytes, one line of the 60 allowed.
+    EXPECT_EQ(form->StatusLabel->text(), Utf8("2 件 / 全 2 件　掲示板: 16/2048 bytes, 1/60 lines"));
+}
+
 } // namespace
