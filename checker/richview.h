@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker/marks.h"
+#include "checker/richedit.h"
 #include "checker/viewtext.h"
 #include "platform/text/ansistring.h"
 
@@ -25,7 +26,7 @@ inline const QColor clRed(255, 0, 0);
 class RichView : public QObject
 {
 public:
-    explicit RichView(QPlainTextEdit *edit);
+    explicit RichView(TRichEdit *edit);
 
     // The whole text as code page 932 bytes, every line break as CR LF.
     const AnsiString &ReadViewText();
@@ -58,10 +59,12 @@ private:
     {
         int line = 0;      // the vertical bar's value with the caret's line on top
         int lowestTop = 0; // the vertical bar's value with the caret's line at the bottom
-        int x = 0;         // the caret's left edge in the text, in pixels
+        qreal x = 0;       // the caret's left edge in the text, in pixels
     };
     Caret CaretAt(int position);
     QTextLayout *LaidOut(const QTextBlock &block) const;
+    // The width of one character alone in the view's font with `format`.
+    qreal WidthOf(const QString &character, const QTextCharFormat &format) const;
     int TopShowingAtTheBottom(QTextBlock block, int lineInBlock) const;
     void ScrollCaretIntoView();
     void SetCursor(const QTextCursor &cursor);
@@ -74,11 +77,10 @@ private:
     std::vector<int32_t> TailToReplay(const std::vector<AnsiString> &words);
     void OnContentsChange();
 
-    QPlainTextEdit *edit_;
+    TRichEdit *edit_;
     ViewText text_;
-    bool stale_ = true;       // the text changed since text_ was built
-    bool formatting_ = false; // our own format changes leave the text as it is
-    int selectionStart_ = 0;  // byte offset of the last SetSelectionStart
+    bool stale_ = true;      // the text changed since text_ was built
+    int selectionStart_ = 0; // byte offset of the last SetSelectionStart
 };
 
 // The character format of a style set, or of an explicit colour.
