@@ -78,7 +78,8 @@ size_t FormatRuns::Split(int position)
     const size_t i = RunAt(std::max(position, 0));
     if (runs_[i].start == position)
         return i;
-    runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, Run{position, runs_[i].format});
+    runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                 Run{position, runs_[i].format});
     return i + 1;
 }
 

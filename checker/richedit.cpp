@@ -104,10 +104,26 @@ TRichEdit::TRichEdit(QWidget *parent) : QPlainTextEdit(parent)
     HideSelectionWhileUnfocused(this);
     // Laid out without shaping, which draws the same pixels for the pasted texts and AAs
     // at the window font (a test holds the two side by side) and costs far less layout.
-    QFont unshaped = font();
-    unshaped.setStyleStrategy(
-        QFont::StyleStrategy(unshaped.styleStrategy() | QFont::PreferNoShaping));
-    setFont(unshaped);
+    setFont(TextFont(font()));
+}
+
+QFont TRichEdit::TextFont(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
+void TRichEdit::PrepareGlyphs(const QString &text, const QFont &font,
+                              const std::vector<QTextCharFormat> &formats)
+{
+    // A font's glyphs are measured the first time a layout shapes them, and kept.
+    for (const QTextCharFormat &format : formats) {
+        QTextLayout layout(text, font);
+        layout.setFormats({{0, static_cast<int>(text.size()), format}});
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+    }
 }
 
 void TRichEdit::Invalidate(int from, int to)

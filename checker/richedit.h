@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <functional>
+#include <vector>
 
 #include "checker/formatruns.h"
 
@@ -18,6 +19,13 @@ class TRichEdit : public QPlainTextEdit
 {
 public:
     explicit TRichEdit(QWidget *parent = nullptr);
+
+    // The view's font for the window's font `font`.
+    static QFont TextFont(QFont font);
+    // Has the glyphs of `text` measured in `font` with each of `formats`, as a judge that
+    // marks them will need them.
+    static void PrepareGlyphs(const QString &text, const QFont &font,
+                              const std::vector<QTextCharFormat> &formats);
 
     const FormatRuns &Formats() const { return formats_; }
     // Changes the formats; `from` and `to` bound the positions changed, so that only

@@ -684,6 +684,44 @@ TEST(CheckerJudge, SecondRunShowsOnlyItsOwnMarks)
     EXPECT_EQ(Selection(c), std::make_pair(3, 4));
 }
 
+// The marks stay on their characters while the text around them is typed, deleted and
+// undone, and typed text takes the look of the character before it.
+TEST(CheckerJudge, MarksMoveWithTheTextAsItIsEdited)
+{
+    Checker c;
+    c.form->show();
+    c.Tick({0});
+    c.Paste(Utf8("aぴb\r\nけx"));
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
+    ExpectMarks(c, {1, 4});
+    c.form->RichEdit1->setFocus();
+    QTextCursor cursor = c.form->RichEdit1->textCursor();
+    cursor.setPosition(0);
+    c.form->RichEdit1->setTextCursor(cursor);
+    QTest::keyClicks(c.form->RichEdit1, QStringLiteral("zz"));
+    ExpectMarks(c, {3, 6});
+    cursor.setPosition(4); // after the ぴ: typed text is marked as it is
+    c.form->RichEdit1->setTextCursor(cursor);
+    QTest::keyClicks(c.form->RichEdit1, QStringLiteral("q"));
+    ExpectMarks(c, {3, 4, 7});
+    QTest::keyClick(c.form->RichEdit1, Qt::Key_Return); // a new line before "b"
+    ExpectMarks(c, {3, 4, 8});
+    QTest::keyClick(c.form->RichEdit1, Qt::Key_Backspace);
+    QTest::keyClick(c.form->RichEdit1, Qt::Key_Backspace);
+    ExpectMarks(c, {3, 6});
+    // Undone back to the pasted text: the judge kept no step of its own.
+    for (int i = 0; i < 20 && c.Document().isUndoAvailable(); ++i)
+        c.form->RichEdit1->undo();
+    EXPECT_EQ(c.form->RichEdit1->toPlainText(), Utf8("aぴb\nけx"));
+    ExpectMarks(c, {1, 4});
+    c.form->RichEdit1->moveCursor(QTextCursor::End);
+    c.Type(Utf8("ぴ"));
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
+    ExpectMarks(c, {1, 4, 6});
+    c.Paste(Utf8("ぴ"));
+    ExpectMarks(c, {});
+}
+
 TEST(CheckerJudge, LastMarkScrolledIntoView)
 {
     Checker c;
