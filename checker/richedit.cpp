@@ -1,5 +1,6 @@
 #include "checker/richedit.h"
 
+#include <QInputMethodEvent>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -87,6 +88,8 @@ TRichEdit::TRichEdit(QWidget *parent) : QPlainTextEdit(parent)
     // The formats move with the text before the layout hears of the change.
     connect(document, &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) {
+                if (composing_)
+                    return;
                 // Typed text takes the format a cursor gives it: at the start of a line that
                 // of the character after it, elsewhere that of the one before.
                 const bool lineStart = this->document()->findBlock(position).position() == position;
@@ -179,4 +182,31 @@ void TRichEdit::insertFromMimeData(const QMimeData *source)
 {
     if (source->hasText())
         insertPlainText(source->text());
+}
+
+void TRichEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // The document reports what an input method does as a change of the whole line it
+    // composes in, text or not: the formats move by what the text did instead. What was
+    // selected goes, and what the method commits comes in its place.
+    const QTextCursor before = textCursor();
+    const int from = before.selectionStart();
+    const int removed = before.selectionEnd() - from;
+    const int length = document()->characterCount();
+    composing_ = true;
+    QPlainTextEdit::inputMethodEvent(event);
+    composing_ = false;
+    const int added = document()->characterCount() - length + removed;
+    if (removed > 0 || added > 0) {
+        const QTextBlock block = document()->findBlock(from);
+        formats_.Edit(from, removed, added, block.position() == from ? from + removed : from - 1);
+        layout_->Invalidate();
+    }
+    // While the method composes, its formats stand in for those of the line it composes
+    // in; once it is done the line takes its own again.
+    if (event->preeditString().isEmpty()) {
+        QTextBlock block = textCursor().block();
+        block.setUserState(-1);
+    }
+    viewport()->update();
 }

@@ -39,10 +39,12 @@ public:
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void Invalidate(int from, int to);
 
     FormatRuns formats_;
     RunsLayout *layout_;
+    bool composing_ = false; // an input method's event is under way
 };

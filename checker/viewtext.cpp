@@ -43,27 +43,45 @@ bool BuildInStep(const QString &text, ViewText &out)
 {
     const AnsiString encoded = ToAnsi(text);
     const QList<uint> back = ToQString(encoded).toUcs4();
-    out.bytes.reserve(encoded.size() + 64);
-    out.positions.reserve(encoded.size() + 64);
+    const size_t total = encoded.size();
+    // Line breaks take two bytes where the converter gave one: room for a break a line.
+    out.bytes.reserve(total + total / 8 + 64);
+    out.positions.reserve(total + total / 8 + 64);
+    const QChar *units = text.constData();
+    const qsizetype size = text.size();
+    const uint *decoded = back.constData();
+    const qsizetype decodedSize = back.size();
     size_t b = 0;
     qsizetype k = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        int units = 1;
-        const char32_t c = CodePointAt(text, i, units);
-        if (b >= encoded.size() || k >= back.size())
+    for (qsizetype i = 0; i < size;) {
+        char32_t c = units[i].unicode();
+        int length = 1;
+        if (units[i].isHighSurrogate() && i + 1 < size && units[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(units[i], units[i + 1]);
+            length = 2;
+        }
+        if (b >= total || k >= decodedSize)
             return false;
-        const size_t length = IsLeadByte(static_cast<unsigned char>(encoded[b])) ? 2 : 1;
-        if (b + length > encoded.size())
+        const size_t bytes = IsLeadByte(static_cast<unsigned char>(encoded[b])) ? 2 : 1;
+        if (b + bytes > total)
             return false;
-        if (IsLineBreak(c))
-            Append(out, kLineBreak, static_cast<int>(i));
-        else if (back[k] == c && c != kReplacement)
-            Append(out, std::string_view(encoded).substr(b, length), static_cast<int>(i));
-        b += length;
+        const int position = static_cast<int>(i);
+        if (IsLineBreak(c)) {
+            out.bytes.append(kLineBreak);
+            out.positions.insert(out.positions.end(), kLineBreak.size(), position);
+        } else if (decoded[k] == c && c != kReplacement) {
+            out.bytes.push_back(encoded[b]);
+            out.positions.push_back(position);
+            if (bytes == 2) {
+                out.bytes.push_back(encoded[b + 1]);
+                out.positions.push_back(position);
+            }
+        }
+        b += bytes;
         ++k;
-        i += units;
+        i += length;
     }
-    return b == encoded.size() && k == back.size();
+    return b == total && k == decodedSize;
 }
 
 // The same, one character at a time: slow, only for text the in-step walk cannot follow.

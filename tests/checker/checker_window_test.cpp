@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -720,6 +721,45 @@ TEST(CheckerJudge, MarksMoveWithTheTextAsItIsEdited)
     ExpectMarks(c, {1, 4, 6});
     c.Paste(Utf8("ぴ"));
     ExpectMarks(c, {});
+}
+
+// An input method composing in a marked line, then giving up: the marks show again.
+TEST(CheckerJudge, MarksShowAgainAfterAnInputMethodComposed)
+{
+    Checker c;
+    c.form->show();
+    QApplication::setActiveWindow(c.form.get());
+    c.Tick({0});
+    c.Paste(Utf8("ぴけら abc"));
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
+    c.form->RichEdit1->setFocus();
+    c.form->RichEdit1->moveCursor(QTextCursor::End);
+    const auto redPixels = [&c] {
+        const QImage image = c.form->RichEdit1->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor px = image.pixelColor(x, y);
+                n += px.red() > 200 && px.green() < 60 && px.blue() < 60 ? 1 : 0;
+            }
+        return n;
+    };
+    const int marked = redPixels();
+    ASSERT_GT(marked, 0);
+    QInputMethodEvent composing(Utf8("か"), {});
+    QApplication::sendEvent(c.form->RichEdit1, &composing);
+    QInputMethodEvent cancelled;
+    QApplication::sendEvent(c.form->RichEdit1, &cancelled);
+    EXPECT_EQ(c.form->RichEdit1->toPlainText(), Utf8("ぴけら abc"));
+    EXPECT_EQ(redPixels(), marked);
+    ExpectMarks(c, {0, 1, 2});
+    // A committed text comes regular after the unmarked "c", the marks where they were.
+    QInputMethodEvent committed;
+    committed.setCommitString(Utf8("かな"));
+    QApplication::sendEvent(c.form->RichEdit1, &committed);
+    EXPECT_EQ(c.form->RichEdit1->toPlainText(), Utf8("ぴけら abcかな"));
+    ExpectMarks(c, {0, 1, 2});
+    EXPECT_EQ(redPixels(), marked);
 }
 
 TEST(CheckerJudge, LastMarkScrolledIntoView)
