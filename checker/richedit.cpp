@@ -63,7 +63,8 @@ private:
         block.setUserState(state_);
         QTextLayout *layout = block.layout();
         QList<QTextLayout::FormatRange> formats = runs_.Within(block.position(), block.length());
-        if (formats.isEmpty() && layout->formats().isEmpty())
+        // A line whose formats stayed as they were (judged again) keeps its layout.
+        if (formats == layout->formats())
             return;
         layout->setFormats(formats);
         layout->clearLayout();
