@@ -13,8 +13,8 @@ class RunsLayout;
 // or dropped into it arrives as plain text, so formatting only ever comes from the judge.
 // A plain-text view lays out only the lines it shows: without wrapping every line is one
 // line high, so the view scrolls to any line of a 10 MB text without laying out the ones
-// above it. The formats are kept beside the text (Formats()), and a line takes its own
-// when it is laid out; edits of the text move them along with it.
+// above it. The formats are kept beside the text as runs, and a line takes its own when
+// it is laid out; edits of the text move them along with it.
 class TRichEdit : public QPlainTextEdit
 {
 public:
@@ -27,7 +27,6 @@ public:
     static void PrepareGlyphs(const QString &text, const QFont &font,
                               const std::vector<QTextCharFormat> &formats);
 
-    const FormatRuns &Formats() const { return formats_; }
     // Changes the formats; `from` and `to` bound the positions changed, so that only
     // their lines are laid out again (the whole text when `to` is negative).
     void ChangeFormats(int from, int to, const std::function<void(FormatRuns &)> &change);

@@ -48,9 +48,10 @@ public:
 
     // Gives the view exactly what SelectAllText, SetSelectionStyle({}), SetSelectionColor(
     // clBlack) and then, per mark of the word-by-word walk in order, SetSelectionStart,
-    // SetSelectionLength, SetSelectionStyle(Bold), SetSelectionColor(clRed) would give it,
-    // in one edit of the document without undo recording. `marks` are those of the ticked
-    // `words` on ReadViewText(); the view ends scrolled as the mark-by-mark walk leaves it.
+    // SetSelectionLength, SetSelectionStyle(Bold), SetSelectionColor(clRed) would give it:
+    // the formats in one change of the view's runs, which leaves the document and its undo
+    // history as they are, and the selection and both scroll bars where the walk leaves
+    // them. `marks` are those of the ticked `words` on ReadViewText().
     void ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiString> &words);
 
 private:
