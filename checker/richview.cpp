@@ -317,7 +317,8 @@ void RichView::ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiStr
 
     // The last marks of the walk decide where the view ends; their carets are read with
     // every mark bold.
-    const std::vector<int32_t> tail = TailToReplay(words);
+    std::vector<Caret> carets;
+    const std::vector<int32_t> tail = TailToReplay(words, carets);
     // Which of the tail's characters the walk had not marked before the tail began: the
     // pairs before the tail's first, and the tail's first pair at lower offsets, marked the
     // others. Those stood regular until the tail's step that marks them.
@@ -383,7 +384,7 @@ void RichView::ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiStr
         const int start = PositionOfByte(tail[i]);
         const int end =
             static_cast<size_t>(tail[i]) < text.positions.size() ? start + 1 : EndPosition();
-        Caret caret = CaretAt(end);
+        Caret caret = carets[i];
         const QTextBlock block = document->findBlock(end);
         const auto first =
             std::lower_bound(later.begin(), later.end(), block.position(),
@@ -466,7 +467,8 @@ private:
 
 } // namespace
 
-std::vector<int32_t> RichView::TailToReplay(const std::vector<AnsiString> &words)
+std::vector<int32_t> RichView::TailToReplay(const std::vector<AnsiString> &words,
+                                            std::vector<Caret> &carets)
 {
     // Every mark of the walk moves the caret and scrolls it into view, so where the view
     // ends depends on the marks before the last one too. Each scroll clamps each bar's
@@ -499,6 +501,7 @@ std::vector<int32_t> RichView::TailToReplay(const std::vector<AnsiString> &words
             const QTextLine line = block.layout()->lineAt(0);
             caret.x = line.cursorToX(end - block.position());
         }
+        carets.push_back(caret);
         const int x = static_cast<int>(caret.x);
         acrossRun.Before(std::max(x + 1 - width, 0), std::max(x, 0));
         downRun.Before(std::min(caret.lowestTop, downMost), std::min(caret.line, downMost));
@@ -507,5 +510,6 @@ std::vector<int32_t> RichView::TailToReplay(const std::vector<AnsiString> &words
         return !decided && tail.size() < kMostMarksReadBack;
     });
     std::reverse(tail.begin(), tail.end());
+    std::reverse(carets.begin(), carets.end());
     return tail;
 }

@@ -74,8 +74,9 @@ private:
     int EndPosition() const;
     void MergeFormat(const QTextCharFormat &format);
     // The last marks of the walk, in its order, from the first one that decides where the
-    // view ends.
-    std::vector<int32_t> TailToReplay(const std::vector<AnsiString> &words);
+    // view ends, and the carets after each of them with every mark bold.
+    std::vector<int32_t> TailToReplay(const std::vector<AnsiString> &words,
+                                      std::vector<Caret> &carets);
     void OnContentsChange();
 
     TRichEdit *edit_;
