@@ -40,10 +40,18 @@ TForm2::TForm2(AnsiString libraryDir, AnsiString settingsDir, Notifier &notices)
 
 void TForm2::PrepareTheJudge(int tickedRow)
 {
+    // A ticked box means a judge is coming, which will draw the word's characters bold
+    // red: their glyphs are measured in both weights now, so the first judge costs what
+    // every later one does.
+    if (!FWordModel->IsChecked(tickedRow))
+        return;
+    QTextCharFormat bold = StyleFormat(FontStyle::Bold);
+    bold.merge(ColourFormat(clRed));
+    TRichEdit::PrepareGlyphs(ToQString(FWords.Word(tickedRow)), TRichEdit::TextFont(font()),
+                             {StyleFormat({}), bold});
     // The marks fold letters through a table of every character the code page can form,
-    // made the first time any marks are asked for. A ticked box means a judge is coming:
-    // the table is made now, so the first judge costs what every later one does.
-    if (FJudgePrepared || !FWordModel->IsChecked(tickedRow))
+    // made the first time any marks are asked for: it is made now too.
+    if (FJudgePrepared)
         return;
     // Nothing may leave a slot: when the table cannot be made now, the judge makes it and
     // reports what went wrong.

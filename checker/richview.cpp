@@ -42,15 +42,14 @@ QTextCharFormat ColourFormat(const QColor &colour)
     return format;
 }
 
-RichView::RichView(QPlainTextEdit *edit) : QObject(edit), edit_(edit)
+RichView::RichView(TRichEdit *edit) : QObject(edit), edit_(edit)
 {
     connect(edit_->document(), &QTextDocument::contentsChange, this, &RichView::OnContentsChange);
 }
 
 void RichView::OnContentsChange()
 {
-    if (!formatting_)
-        stale_ = true;
+    stale_ = true;
 }
 
 const ViewText &RichView::Current()
@@ -89,9 +88,10 @@ void RichView::SelectAllText()
 
 void RichView::MergeFormat(const QTextCharFormat &format)
 {
-    formatting_ = true;
-    edit_->mergeCurrentCharFormat(format);
-    formatting_ = false;
+    const QTextCursor cursor = edit_->textCursor();
+    const int from = cursor.selectionStart();
+    const int to = cursor.selectionEnd();
+    edit_->ChangeFormats(from, to, [&](FormatRuns &runs) { runs.Merge(from, to, format); });
 }
 
 void RichView::SetSelectionStyle(FontStyles styles)
@@ -185,25 +185,26 @@ RichView::Caret RichView::CaretAt(int position)
         return caret;
     caret.line = block.firstLineNumber() + line.lineNumber();
     caret.lowestTop = TopShowingAtTheBottom(block, line.lineNumber());
-    caret.x = static_cast<int>(line.cursorToX(inBlock));
+    caret.x = line.cursorToX(inBlock);
     return caret;
 }
 
 void RichView::ScrollCaretIntoView()
 {
     const Caret caret = CaretAt(edit_->textCursor().position());
+    const int x = static_cast<int>(caret.x);
     QScrollBar *down = edit_->verticalScrollBar();
     QScrollBar *across = edit_->horizontalScrollBar();
     const int width = edit_->viewport()->width();
     // The caret is one pixel wide; a line wider than the view shows from its caret on.
     down->setValue(std::clamp(down->value(), caret.lowestTop, caret.line));
-    across->setValue(
-        std::clamp(across->value(), std::max(caret.x + 1 - width, 0), std::max(caret.x, 0)));
+    across->setValue(std::clamp(across->value(), std::max(x + 1 - width, 0), std::max(x, 0)));
 }
 
 void RichView::ClearViewText()
 {
     edit_->clear();
+    edit_->ChangeFormats(0, -1, [](FormatRuns &runs) { runs.Reset(); });
 }
 
 void RichView::ReplaceViewText(const AnsiString &text)
@@ -217,7 +218,11 @@ void RichView::ReplaceViewText(const QString &wanted)
     if (edit_->document()->isEmpty() ? wanted.isEmpty()
                                      : AsDocumentText(wanted) == edit_->document()->toRawText())
         return;
+    // The new text takes the format the cursor had, as typing over a selection of
+    // everything would give it.
+    const QTextCharFormat format = edit_->InsertionFormat();
     edit_->setPlainText(wanted);
+    edit_->ChangeFormats(0, -1, [&](FormatRuns &runs) { runs.Assign(format, format, {}); });
 }
 
 namespace {
@@ -288,14 +293,42 @@ void RichView::ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiStr
 {
     SelectAllText();
     const ViewText &text = Current();
+    const auto positionOf = [&text](int32_t offset) -> int {
+        if (offset < 0 || static_cast<size_t>(offset) >= text.positions.size())
+            return -1;
+        return text.positions[static_cast<size_t>(offset)];
+    };
 
-    // The last marks of the walk are applied one by one as the walk applies them, each
-    // scrolled into view, so the view ends where the walk leaves it; the others at once.
-    const std::vector<int32_t> tail = marks.last ? TailToReplay(words) : std::vector<int32_t>();
-    // Which of the tail's characters the walk had marked before the tail began: the pairs
-    // before the tail's first, and the tail's first pair at lower offsets.
-    std::vector<int32_t> markedLater;
-    if (!tail.empty()) {
+    // A mark applied twice looks as applied once, so only the marked positions matter, and
+    // the reset and the marks set the same properties: the reset followed by the marks
+    // leaves each position as one merge of its own final format does.
+    std::vector<int> marked;
+    marked.reserve(marks.offsets.size());
+    for (const int32_t offset : marks.offsets)
+        if (const int p = positionOf(offset); p >= 0 && (marked.empty() || p > marked.back()))
+            marked.push_back(p);
+    QTextCharFormat regular = StyleFormat({});
+    regular.merge(ColourFormat(clBlack));
+    QTextCharFormat bold = StyleFormat(FontStyle::Bold);
+    bold.merge(ColourFormat(clRed));
+    edit_->ChangeFormats(0, -1, [&](FormatRuns &runs) { runs.Assign(regular, bold, marked); });
+    if (!marks.last)
+        return;
+
+    // The last marks of the walk decide where the view ends; their carets are read with
+    // every mark bold.
+    std::vector<Caret> carets;
+    const std::vector<int32_t> tail = TailToReplay(words, carets);
+    // Which of the tail's characters the walk had not marked before the tail began: the
+    // pairs before the tail's first, and the tail's first pair at lower offsets, marked the
+    // others. Those stood regular until the tail's step that marks them.
+    struct Later
+    {
+        int position;
+        int step; // the first step of the tail that marks it
+    };
+    std::vector<Later> later;
+    {
         Pairs pairs(words);
         std::vector<int> pairOf(tail.size());
         int pair = pairs.Count() - 1;
@@ -311,71 +344,80 @@ void RichView::ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiStr
         }
         const int firstPair = pairOf.front();
         const int32_t firstOffset = tail.front();
-        for (const int32_t offset : tail) {
-            const AnsiString c = CharacterAt(text.bytes, offset);
+        for (size_t i = 0; i < tail.size(); ++i) {
+            const AnsiString c = CharacterAt(text.bytes, tail[i]);
             const bool before =
                 (firstPair > 0 && pairs.LastMatching(c, firstPair - 1) >= 0) ||
-                (firstPair >= 0 && offset < firstOffset && pairs.Matches(c, firstPair));
-            if (!before)
-                markedLater.push_back(offset);
+                (firstPair >= 0 && tail[i] < firstOffset && pairs.Matches(c, firstPair));
+            const int p = positionOf(tail[i]);
+            if (before || p < 0)
+                continue;
+            const bool seen = std::any_of(later.begin(), later.end(),
+                                          [p](const Later &l) { return l.position == p; });
+            if (!seen)
+                later.push_back({p, static_cast<int>(i)});
         }
+        std::sort(later.begin(), later.end(),
+                  [](const Later &a, const Later &b) { return a.position < b.position; });
     }
 
-    // A mark applied twice looks as applied once, so only the marked positions matter,
-    // and consecutive ones take one format change.
-    std::vector<unsigned char> marked(static_cast<size_t>(std::max(EndPosition(), 0)), 0);
-    const auto positionOf = [&text](int32_t offset) -> int {
-        if (offset < 0 || static_cast<size_t>(offset) >= text.positions.size())
-            return -1;
-        return text.positions[static_cast<size_t>(offset)];
-    };
-    for (const int32_t offset : marks.offsets)
-        if (const int p = positionOf(offset); p >= 0)
-            marked[static_cast<size_t>(p)] = 1;
-    for (const int32_t offset : markedLater)
-        if (const int p = positionOf(offset); p >= 0)
-            marked[static_cast<size_t>(p)] = 0;
-
+    // The walk's steps, one by one: each selects its mark and scrolls its caret into view,
+    // the caret standing where the marks made so far put it. A character marked later
+    // stands narrower by what bold adds to its width.
     QTextDocument *document = edit_->document();
-    const bool undo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
-    formatting_ = true;
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    QTextCharFormat regular = StyleFormat({});
-    regular.merge(ColourFormat(clBlack));
-    QTextCharFormat bold = StyleFormat(FontStyle::Bold);
-    bold.merge(ColourFormat(clRed));
-    if (document->isEmpty())
-        edit_->mergeCurrentCharFormat(regular); // with nothing selected the caret takes it
-    // The reset and the marks set the same properties, so the reset followed by the marks
-    // leaves each position as one merge of its own final format does: the text is walked
-    // once, in runs that are all marked or all not.
-    for (size_t p = 0; p < marked.size();) {
-        const unsigned char kind = marked[p];
-        const size_t runStart = p;
-        while (p < marked.size() && marked[p] == kind)
-            ++p;
-        cursor.setPosition(static_cast<int>(runStart));
-        cursor.setPosition(static_cast<int>(p), QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(kind ? bold : regular);
+    std::map<QString, qreal> widening;
+    const auto wideningOf = [&](int position) {
+        const QString c = document->characterAt(position);
+        const auto known = widening.find(c);
+        if (known != widening.end())
+            return known->second;
+        const qreal extra = WidthOf(c, bold) - WidthOf(c, regular);
+        widening.emplace(c, extra);
+        return extra;
+    };
+    QScrollBar *down = edit_->verticalScrollBar();
+    QScrollBar *across = edit_->horizontalScrollBar();
+    const int width = edit_->viewport()->width();
+    int top = down->value();
+    int left = across->value();
+    for (size_t i = 0; i < tail.size(); ++i) {
+        const int start = PositionOfByte(tail[i]);
+        const int end =
+            static_cast<size_t>(tail[i]) < text.positions.size() ? start + 1 : EndPosition();
+        Caret caret = carets[i];
+        const QTextBlock block = document->findBlock(end);
+        const auto first =
+            std::lower_bound(later.begin(), later.end(), block.position(),
+                             [](const Later &l, int position) { return l.position < position; });
+        for (auto l = first; l != later.end() && l->position < end; ++l)
+            if (l->step >= static_cast<int>(i))
+                caret.x -= wideningOf(l->position);
+        const int x = static_cast<int>(caret.x);
+        top = std::clamp(std::clamp(top, caret.lowestTop, caret.line), down->minimum(),
+                         down->maximum());
+        left = std::clamp(std::clamp(left, std::max(x + 1 - width, 0), std::max(x, 0)),
+                          across->minimum(), across->maximum());
     }
-    cursor.endEditBlock();
-    formatting_ = false;
+    SetSelectionStart(tail.back());
+    const int start = PositionOfByte(tail.back());
+    QTextCursor cursor = edit_->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(static_cast<size_t>(tail.back()) < text.positions.size() ? start + 1
+                                                                                : EndPosition(),
+                       QTextCursor::KeepAnchor);
+    SetCursor(cursor);
+    down->setValue(top);
+    across->setValue(left);
+}
 
-    // The style and the colour of a mark are set in one change (the colour moves no
-    // glyph), and a character the walk has marked before keeps its format untouched.
-    std::vector<unsigned char> done = marked;
-    for (const int32_t offset : tail) {
-        SetSelectionStart(offset);
-        SetSelectionLength(1);
-        const int p = positionOf(offset);
-        if (p < 0 || done[static_cast<size_t>(p)])
-            continue;
-        done[static_cast<size_t>(p)] = 1;
-        MergeFormat(bold);
-    }
-    document->setUndoRedoEnabled(undo);
+qreal RichView::WidthOf(const QString &character, const QTextCharFormat &format) const
+{
+    QTextLayout layout(character, edit_->document()->defaultFont());
+    layout.setFormats({{0, static_cast<int>(character.size()), format}});
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.cursorToX(static_cast<int>(character.size()));
 }
 
 namespace {
@@ -425,7 +467,8 @@ private:
 
 } // namespace
 
-std::vector<int32_t> RichView::TailToReplay(const std::vector<AnsiString> &words)
+std::vector<int32_t> RichView::TailToReplay(const std::vector<AnsiString> &words,
+                                            std::vector<Caret> &carets)
 {
     // Every mark of the walk moves the caret and scrolls it into view, so where the view
     // ends depends on the marks before the last one too. Each scroll clamps each bar's
@@ -456,14 +499,17 @@ std::vector<int32_t> RichView::TailToReplay(const std::vector<AnsiString> &words
             lastLine = block.blockNumber();
         } else {
             const QTextLine line = block.layout()->lineAt(0);
-            caret.x = static_cast<int>(line.cursorToX(end - block.position()));
+            caret.x = line.cursorToX(end - block.position());
         }
-        acrossRun.Before(std::max(caret.x + 1 - width, 0), std::max(caret.x, 0));
+        carets.push_back(caret);
+        const int x = static_cast<int>(caret.x);
+        acrossRun.Before(std::max(x + 1 - width, 0), std::max(x, 0));
         downRun.Before(std::min(caret.lowestTop, downMost), std::min(caret.line, downMost));
         const bool decided =
             (acrossRun.Settled() || acrossRun.Steady()) && (downRun.Settled() || downRun.Steady());
         return !decided && tail.size() < kMostMarksReadBack;
     });
     std::reverse(tail.begin(), tail.end());
+    std::reverse(carets.begin(), carets.end());
     return tail;
 }

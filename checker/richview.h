@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker/marks.h"
+#include "checker/richedit.h"
 #include "checker/viewtext.h"
 #include "platform/text/ansistring.h"
 
@@ -25,7 +26,7 @@ inline const QColor clRed(255, 0, 0);
 class RichView : public QObject
 {
 public:
-    explicit RichView(QPlainTextEdit *edit);
+    explicit RichView(TRichEdit *edit);
 
     // The whole text as code page 932 bytes, every line break as CR LF.
     const AnsiString &ReadViewText();
@@ -47,9 +48,10 @@ public:
 
     // Gives the view exactly what SelectAllText, SetSelectionStyle({}), SetSelectionColor(
     // clBlack) and then, per mark of the word-by-word walk in order, SetSelectionStart,
-    // SetSelectionLength, SetSelectionStyle(Bold), SetSelectionColor(clRed) would give it,
-    // in one edit of the document without undo recording. `marks` are those of the ticked
-    // `words` on ReadViewText(); the view ends scrolled as the mark-by-mark walk leaves it.
+    // SetSelectionLength, SetSelectionStyle(Bold), SetSelectionColor(clRed) would give it:
+    // the formats in one change of the view's runs, which leaves the document and its undo
+    // history as they are, and the selection and both scroll bars where the walk leaves
+    // them. `marks` are those of the ticked `words` on ReadViewText().
     void ApplyMarks(const CharacterMarks &marks, const std::vector<AnsiString> &words);
 
 private:
@@ -58,10 +60,12 @@ private:
     {
         int line = 0;      // the vertical bar's value with the caret's line on top
         int lowestTop = 0; // the vertical bar's value with the caret's line at the bottom
-        int x = 0;         // the caret's left edge in the text, in pixels
+        qreal x = 0;       // the caret's left edge in the text, in pixels
     };
     Caret CaretAt(int position);
     QTextLayout *LaidOut(const QTextBlock &block) const;
+    // The width of one character alone in the view's font with `format`.
+    qreal WidthOf(const QString &character, const QTextCharFormat &format) const;
     int TopShowingAtTheBottom(QTextBlock block, int lineInBlock) const;
     void ScrollCaretIntoView();
     void SetCursor(const QTextCursor &cursor);
@@ -70,15 +74,15 @@ private:
     int EndPosition() const;
     void MergeFormat(const QTextCharFormat &format);
     // The last marks of the walk, in its order, from the first one that decides where the
-    // view ends.
-    std::vector<int32_t> TailToReplay(const std::vector<AnsiString> &words);
+    // view ends, and the carets after each of them with every mark bold.
+    std::vector<int32_t> TailToReplay(const std::vector<AnsiString> &words,
+                                      std::vector<Caret> &carets);
     void OnContentsChange();
 
-    QPlainTextEdit *edit_;
+    TRichEdit *edit_;
     ViewText text_;
-    bool stale_ = true;       // the text changed since text_ was built
-    bool formatting_ = false; // our own format changes leave the text as it is
-    int selectionStart_ = 0;  // byte offset of the last SetSelectionStart
+    bool stale_ = true;      // the text changed since text_ was built
+    int selectionStart_ = 0; // byte offset of the last SetSelectionStart
 };
 
 // The character format of a style set, or of an explicit colour.

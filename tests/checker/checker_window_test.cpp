@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -12,6 +13,7 @@
 #include <QTextCursor>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <memory>
 #include <optional>
 #include <random>
@@ -25,6 +27,7 @@
 #include "platform/text/qtext.h"
 #include "platform/desktop/screen.h"
 #include "platform/desktop/stayontop.h"
+#include "platform/controls/hideselection.h"
 #include "platform/controls/windowfont.h"
 #include "support/failureseams.h"
 #include "support/literalmarks.h"
@@ -82,16 +85,12 @@ struct Checker
     std::unique_ptr<TForm2> form;
 };
 
-// The format of the character at `position`, read from the fragment that holds it.
+// The format the character at `position` is drawn in: the view's formats over the
+// document's own.
 QTextCharFormat FormatAt(const QTextDocument &document, int position)
 {
-    const QTextBlock block = document.findBlock(position);
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (position >= fragment.position() && position < fragment.position() + fragment.length())
-            return fragment.charFormat();
-    }
-    return block.charFormat(); // the block's separator
+    const auto *view = dynamic_cast<const TRichEdit *>(document.parent());
+    return view ? view->FormatAt(position) : QTextCharFormat();
 }
 
 bool IsSeparator(const QTextDocument &document, int position)
@@ -686,6 +685,83 @@ TEST(CheckerJudge, SecondRunShowsOnlyItsOwnMarks)
     EXPECT_EQ(Selection(c), std::make_pair(3, 4));
 }
 
+// The marks stay on their characters while the text around them is typed, deleted and
+// undone, and typed text takes the look of the character before it.
+TEST(CheckerJudge, MarksMoveWithTheTextAsItIsEdited)
+{
+    Checker c;
+    c.form->show();
+    c.Tick({0});
+    c.Paste(Utf8("aぴb\r\nけx"));
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
+    ExpectMarks(c, {1, 4});
+    c.form->RichEdit1->setFocus();
+    QTextCursor cursor = c.form->RichEdit1->textCursor();
+    cursor.setPosition(0);
+    c.form->RichEdit1->setTextCursor(cursor);
+    QTest::keyClicks(c.form->RichEdit1, QStringLiteral("zz"));
+    ExpectMarks(c, {3, 6});
+    cursor.setPosition(4); // after the ぴ: typed text is marked as it is
+    c.form->RichEdit1->setTextCursor(cursor);
+    QTest::keyClicks(c.form->RichEdit1, QStringLiteral("q"));
+    ExpectMarks(c, {3, 4, 7});
+    QTest::keyClick(c.form->RichEdit1, Qt::Key_Return); // a new line before "b"
+    ExpectMarks(c, {3, 4, 8});
+    QTest::keyClick(c.form->RichEdit1, Qt::Key_Backspace);
+    QTest::keyClick(c.form->RichEdit1, Qt::Key_Backspace);
+    ExpectMarks(c, {3, 6});
+    // Undone back to the pasted text: the judge kept no step of its own.
+    for (int i = 0; i < 20 && c.Document().isUndoAvailable(); ++i)
+        c.form->RichEdit1->undo();
+    EXPECT_EQ(c.form->RichEdit1->toPlainText(), Utf8("aぴb\nけx"));
+    ExpectMarks(c, {1, 4});
+    c.form->RichEdit1->moveCursor(QTextCursor::End);
+    c.Type(Utf8("ぴ"));
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
+    ExpectMarks(c, {1, 4, 6});
+    c.Paste(Utf8("ぴ"));
+    ExpectMarks(c, {});
+}
+
+// An input method composing in a marked line, then giving up: the marks show again.
+TEST(CheckerJudge, MarksShowAgainAfterAnInputMethodComposed)
+{
+    Checker c;
+    c.form->show();
+    QApplication::setActiveWindow(c.form.get());
+    c.Tick({0});
+    c.Paste(Utf8("ぴけら abc"));
+    QTest::mouseClick(c.form->Button3, Qt::LeftButton);
+    c.form->RichEdit1->setFocus();
+    c.form->RichEdit1->moveCursor(QTextCursor::End);
+    const auto redPixels = [&c] {
+        const QImage image = c.form->RichEdit1->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor px = image.pixelColor(x, y);
+                n += px.red() > 200 && px.green() < 60 && px.blue() < 60 ? 1 : 0;
+            }
+        return n;
+    };
+    const int marked = redPixels();
+    ASSERT_GT(marked, 0);
+    QInputMethodEvent composing(Utf8("か"), {});
+    QApplication::sendEvent(c.form->RichEdit1, &composing);
+    QInputMethodEvent cancelled;
+    QApplication::sendEvent(c.form->RichEdit1, &cancelled);
+    EXPECT_EQ(c.form->RichEdit1->toPlainText(), Utf8("ぴけら abc"));
+    EXPECT_EQ(redPixels(), marked);
+    ExpectMarks(c, {0, 1, 2});
+    // A committed text comes regular after the unmarked "c", the marks where they were.
+    QInputMethodEvent committed;
+    committed.setCommitString(Utf8("かな"));
+    QApplication::sendEvent(c.form->RichEdit1, &committed);
+    EXPECT_EQ(c.form->RichEdit1->toPlainText(), Utf8("ぴけら abcかな"));
+    ExpectMarks(c, {0, 1, 2});
+    EXPECT_EQ(redPixels(), marked);
+}
+
 TEST(CheckerJudge, LastMarkScrolledIntoView)
 {
     Checker c;
@@ -1137,5 +1213,93 @@ TEST(CheckerBigTexts, PasteJudgeAndClear)
         EXPECT_EQ(c.Length(), row.text.size());
         EXPECT_FALSE(lastMark >= 0 && IsMarked(FormatAt(c.Document(), lastMark)))
             << "a paste resets the marks";
+    }
+}
+
+namespace {
+
+// The checker's view as it was first built: a rich-text QTextEdit, no wrap, both bars, the
+// selection hidden while unfocused, in the view's own font and size.
+std::unique_ptr<QTextEdit> RichTextView(const TRichEdit &like)
+{
+    auto view = std::make_unique<QTextEdit>();
+    view->setAcceptRichText(false);
+    view->setLineWrapMode(QTextEdit::NoWrap);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setFont(like.font());
+    HideSelectionWhileUnfocused(view.get());
+    view->resize(like.size());
+    return view;
+}
+
+} // namespace
+
+// A judged text draws as the rich-text view drew the same formats: the marks bold red in
+// the same font, every glyph in the same place, lines as high as before.
+TEST(CheckerJudge, PaintsAsTheRichTextViewPaintedTheMarks)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        std::vector<int> ticks;
+    };
+    const std::vector<Case> cases = {
+        {"Japanese and letters",
+         Utf8("ぴけらチェッカーで\r\nabc ABC xyz\r\nぱぴぷぺぽ けらけら\r\n名無しさん😀ら"),
+         {0, 1}},
+        {"an AA", ShapingCorpus(), {0, 1}},
+        {"no mark", Utf8("xyz\r\nxyz"), {}},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        Checker c("abc\r\n");
+        c.form->show();
+        c.form->resize(600, 300);
+        c.Tick(row.ticks);
+        c.Paste(row.text);
+        QTest::mouseClick(c.form->Button3, Qt::LeftButton);
+        c.form->Button3->setFocus();
+        // Both views from their top left corner: the rich-text one keeps its caret at the
+        // start, this one is put back there with the judged selection unchanged.
+        c.form->RichEdit1->verticalScrollBar()->setValue(0);
+        c.form->RichEdit1->horizontalScrollBar()->setValue(0);
+
+        const std::unique_ptr<QTextEdit> old = RichTextView(*c.form->RichEdit1);
+        old->setPlainText(c.form->RichEdit1->toPlainText());
+        QTextCursor cursor(old->document());
+        QTextCharFormat regular = StyleFormat({});
+        regular.merge(ColourFormat(clBlack));
+        QTextCharFormat marked = StyleFormat(FontStyle::Bold);
+        marked.merge(ColourFormat(clRed));
+        cursor.select(QTextCursor::Document);
+        cursor.mergeCharFormat(regular);
+        int marks = 0;
+        for (int p = 0; p < c.Length(); ++p) {
+            if (IsSeparator(c.Document(), p) || !IsMarked(FormatAt(c.Document(), p)))
+                continue;
+            cursor.setPosition(p);
+            cursor.setPosition(p + 1, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(marked);
+            ++marks;
+        }
+        EXPECT_EQ(marks > 0, !row.ticks.empty());
+        // The same selection, drawn as the selected text is, from the top left corner.
+        cursor.setPosition(Selection(c).first);
+        cursor.setPosition(Selection(c).second, QTextCursor::KeepAnchor);
+        old->setTextCursor(cursor);
+        old->show();
+        old->verticalScrollBar()->setValue(0);
+        old->horizontalScrollBar()->setValue(0);
+
+        const QImage now = c.form->RichEdit1->viewport()->grab().toImage();
+        const QImage before = old->viewport()->grab().toImage();
+        ASSERT_EQ(now.size(), before.size());
+        int differing = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                differing += now.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
     }
 }

@@ -42,12 +42,9 @@ TEST(Utf8WordList, WordsShowAsWrittenAndMarkTheirCharacters)
     QApplication::clipboard()->setText(QString::fromUtf8("ぴけらー"));
     QTest::mouseClick(form.Button2, Qt::LeftButton);
     QTest::mouseClick(form.Button3, Qt::LeftButton);
-    QTextCursor cursor(form.RichEdit1->document());
     std::string marks;
-    for (int i = 1; i <= 4; ++i) {
-        cursor.setPosition(i); // the format of the character before the cursor
-        marks += cursor.charFormat().fontWeight() == QFont::Bold ? 'x' : '.';
-    }
+    for (int i = 0; i < 4; ++i)
+        marks += form.RichEdit1->FormatAt(i).fontWeight() == QFont::Bold ? 'x' : '.';
     EXPECT_EQ(marks, ".xx.");
 }
 

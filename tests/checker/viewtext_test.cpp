@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,30 @@ TEST(ViewText, BytesAndPositionsPerCharacter)
         SCOPED_TRACE(row.name);
         const ViewText view = BuildViewText(row.text);
         EXPECT_EQ(view.bytes, row.bytes);
-        EXPECT_EQ(view.positions, row.positions);
+        EXPECT_EQ(view.positions.ToVector(), row.positions);
+    }
+}
+
+// The compact positions against one position a byte, over many words of 64 bytes: one- and
+// two-byte characters, line breaks, and characters without bytes between them.
+TEST(ViewText, PositionsOfLongTextsByteForByte)
+{
+    std::mt19937 rng(932);
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        BytePositions positions;
+        std::vector<int> expected;
+        int position = static_cast<int>(rng() % 3);
+        const int characters = static_cast<int>(rng() % 400);
+        for (int c = 0; c < characters; ++c) {
+            const size_t bytes = 1 + rng() % 2;
+            positions.Append(bytes, position);
+            expected.insert(expected.end(), bytes, position);
+            // Now and then characters without bytes, some of them two units long.
+            position += 1 + (rng() % 6 == 0 ? static_cast<int>(rng() % 5) : 0);
+        }
+        ASSERT_EQ(positions.size(), expected.size());
+        EXPECT_EQ(positions.ToVector(), expected);
     }
 }
 
