@@ -11,8 +11,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "checker/Unit2.h"
+#include "checker/marks.h"
+#include "platform/text/codepage.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 
@@ -49,6 +55,129 @@ TEST(Utf8WordList, WordsShowAsWrittenAndMarkTheirCharacters)
         marks += cursor.charFormat().fontWeight() == QFont::Bold ? 'x' : '.';
     }
     EXPECT_EQ(marks, ".xx.");
+}
+
+// A checker window whose search.txt holds `file`, with every word of the file ticked.
+struct FileWords
+{
+    explicit FileWords(const std::string &file)
+    {
+        dir.Write("search.txt", file);
+        form = std::make_unique<TForm2>(dir.Dir(), notices);
+        for (int i = 1; i < form->WordCount(); ++i)
+            form->CheckListBox1->SetChecked(i, true);
+    }
+
+    TempDir dir;
+    RecordingNotifier notices;
+    std::unique_ptr<TForm2> form;
+};
+
+// Where the UTF-8 reading wrote a character as its reference, the ticked word holds it as
+// one character; a reference a file held as text stays the characters it is written with.
+TEST(Utf8WordList, TickedWordsKnowWhereTheReadingWroteReferences)
+{
+    const AnsiString unit(1, kReferenceUnit);
+    struct Case
+    {
+        const char *name;
+        std::string file;
+        std::vector<AnsiString> words; // after the default word
+    };
+    const std::vector<Case> cases = {
+        {"written references, and a literal one in the same file",
+         "\xEF\xBB\xBF"
+         "a\U0001F600b\r\n&#x1F600;\U0001F600\r\n",
+         {"a" + unit + "&#x1F600;b", "&#x1F600;" + unit + "&#x1F600;"}},
+        {"a file without a byte-order mark",
+         "け\U0001F600\n",
+         {AnsiFromUtf8("け") + unit + "&#x1F600;"}},
+        {"an invalid byte, written as the replacement character's reference",
+         "\xEF\xBB\xBF\xFF\r\n",
+         {unit + "&#xFFFD;"}},
+        {"a code page 932 file's reference is text",
+         "&#x1F600;\r\n\x82\xA0\r\n",
+         {"&#x1F600;", "\x82\xA0"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileWords words(c.file);
+        EXPECT_EQ(words.form->TickedWords(), c.words);
+    }
+}
+
+// Which characters of the view are bold red ('x') and which not ('.'), one per position.
+std::string MarkedCharacters(QTextDocument &document)
+{
+    QTextCursor cursor(&document);
+    std::string marks;
+    for (int i = 1; i < document.characterCount(); ++i) {
+        cursor.setPosition(i); // the format of the character before the cursor
+        const QTextCharFormat format = cursor.charFormat();
+        const bool marked =
+            format.fontWeight() == QFont::Bold && format.foreground().color() == QColor(255, 0, 0);
+        marks += marked ? 'x' : '.';
+    }
+    return marks;
+}
+
+// A word from a UTF-8 search.txt holding a character code page 932 lacks marks the
+// reference that stands for it as one mark, never the characters it is written with.
+TEST(Utf8WordList, ACharacterOutsideTheCodePageMarksItsReferenceAsOneMark)
+{
+    struct Case
+    {
+        const char *name;
+        std::string file;
+        QString text;
+        std::string marks; // '?': either, for a character the view cannot mark
+        std::optional<std::pair<int, int>> selection;
+    };
+    const std::vector<Case> cases = {
+        {"the sentence with the emoji: none of the characters it is written with", "\U0001F600\r\n",
+         QString::fromUtf8("price 100 yen; fox & 6 cats #1 \U0001F600 end"),
+         "..............................."
+         "??"
+         "....",
+         std::nullopt},
+        {"the sentence as a reply from the library holds it: only its reference", "\U0001F600\r\n",
+         QString::fromUtf8("price 100 yen; fox & 6 cats #1 &#x1F600; end"),
+         "..............................."
+         "xxxxxxxxx"
+         "....",
+         std::pair(31, 40)},
+        {"between two-byte characters", "\U0001F600\r\n", QString::fromUtf8("ぴ&#x1F600;け"),
+         ".xxxxxxxxx.", std::pair(1, 10)},
+        {"a word mixing characters and the emoji", "け\U0001F600a\r\n",
+         QString::fromUtf8("A けx&#x1F600;"), "x.x.xxxxxxxxx", std::pair(0, 1)},
+        {"the reference as text in a UTF-8 file is its characters", "\xEF\xBB\xBF&#x1F600;\r\n",
+         QString::fromUtf8("fox 1 &#x1F600;"), "x.x.x.xxxxxxxxx", std::pair(14, 15)},
+        {"the reference as text in a code page 932 file is its characters", "&#x1F600;\r\n",
+         QString::fromUtf8("fox 1 &#x1F600;"), "x.x.x.xxxxxxxxx", std::pair(14, 15)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileWords words(c.file);
+        TForm2 &form = *words.form;
+        form.show();
+        ASSERT_EQ(form.WordCount(), 2);
+        QApplication::clipboard()->setText(c.text);
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        const std::string marks = MarkedCharacters(*form.RichEdit1->document());
+        ASSERT_EQ(marks.size(), c.marks.size());
+        for (size_t i = 0; i < marks.size(); ++i) {
+            SCOPED_TRACE("position " + std::to_string(i));
+            if (c.marks[i] != '?') {
+                EXPECT_EQ(marks[i], c.marks[i]);
+            }
+        }
+        const QTextCursor cursor = form.RichEdit1->textCursor();
+        if (c.selection) {
+            EXPECT_EQ(std::make_pair(cursor.anchor(), cursor.position()), *c.selection);
+        }
+        EXPECT_TRUE(words.notices.notices.empty());
+    }
 }
 
 } // namespace
