@@ -318,7 +318,7 @@ CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiS
 }
 
 void WalkMarksBackward(std::string_view text, const std::vector<AnsiString> &words,
-                       const std::function<bool(int32_t offset)> &visit)
+                       const std::function<bool(const CharacterMark &mark)> &visit)
 {
     if (text.empty() || words.empty())
         return;
@@ -326,14 +326,26 @@ void WalkMarksBackward(std::string_view text, const std::vector<AnsiString> &wor
     const WalkKeys walk = WordKeys(keys, words);
     // Every text character some word character matches, with its slot, by ascending offset;
     // a reference's first byte can stand twice, as a character and as the reference.
-    std::vector<std::pair<int32_t, int>> matched;
-    ForEachMatch(keys, walk, text, [&](int slot, size_t offset, size_t) {
-        matched.emplace_back(static_cast<int32_t>(offset), slot);
+    struct Match
+    {
+        CharacterMark mark;
+        int slot;
+    };
+    std::vector<Match> matched;
+    ForEachMatch(keys, walk, text, [&](int slot, size_t offset, size_t length) {
+        matched.push_back({{static_cast<int32_t>(offset), static_cast<int32_t>(length)}, slot});
     });
     for (auto wc = walk.wordChars.rbegin(); wc != walk.wordChars.rend(); ++wc) {
         for (auto m = matched.rbegin(); m != matched.rend(); ++m) {
-            if (Matches(walk, *wc, m->second) && !visit(m->first))
+            if (Matches(walk, *wc, m->slot) && !visit(m->mark))
                 return;
         }
     }
+}
+
+void WalkMarksBackward(std::string_view text, const std::vector<AnsiString> &words,
+                       const std::function<bool(int32_t offset)> &visit)
+{
+    WalkMarksBackward(text, words,
+                      [&visit](const CharacterMark &mark) { return visit(mark.Offset); });
 }

@@ -69,3 +69,7 @@ CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiS
 // the walk's start is reached.
 void WalkMarksBackward(std::string_view text, const std::vector<AnsiString> &words,
                        const std::function<bool(int32_t offset)> &visit);
+// The same walk with each whole mark: a view that selects each mark as the walk does needs
+// a reference's length.
+void WalkMarksBackward(std::string_view text, const std::vector<AnsiString> &words,
+                       const std::function<bool(const CharacterMark &mark)> &visit);

@@ -6,12 +6,14 @@
 #include <QClipboard>
 #include <QAbstractItemModel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "checker/Unit2.h"
 #include "checker/marks.h"
 #include "platform/text/codepage.h"
+#include "support/markbymark.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 
@@ -177,6 +180,67 @@ TEST(Utf8WordList, ACharacterOutsideTheCodePageMarksItsReferenceAsOneMark)
             EXPECT_EQ(std::make_pair(cursor.anchor(), cursor.position()), *c.selection);
         }
         EXPECT_TRUE(words.notices.notices.empty());
+    }
+}
+
+// The judge with reference units ticked against the operations applied one mark at a time,
+// on random texts: the same marks, the same selection, the same scroll down the text. The
+// scroll across is left out: the view replays its last marks one byte long, so its caret
+// stands after a reference's '&' where the walk's stands after its ';'.
+TEST(Utf8WordList, TheJudgeWithReferencesEqualsApplyingEveryMark)
+{
+    // Emoji words, a word holding a reference as text beside a written one (♡ is outside
+    // the code page), and one mixing letters with a reference.
+    const std::string file = "\U0001F600\r\nx&#x2661;\u2661\r\na\U0001F600\u2661\r\n";
+    const std::vector<QString> pieces = {
+        QString::fromUtf8("&#x1F600;"), QString::fromUtf8("&#x2661;"),
+        QString::fromUtf8("&#x1f600;"), QString::fromUtf8("\U0001F600"),
+        QString::fromUtf8("ぴ"),        QString::fromUtf8("a"),
+        QString::fromUtf8("x"),         QString::fromUtf8("A"),
+        QString::fromUtf8("&"),         QString::fromUtf8(";"),
+        QString::fromUtf8(" "),         QString::fromUtf8("\r\n")};
+    struct Shape
+    {
+        const char *name;
+        int runs;
+        int maxPieces;
+    };
+    const std::vector<Shape> shapes = {{"short texts", 40, 30}, {"long texts", 12, 600}};
+    std::mt19937 rng(2661);
+    for (const Shape &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (int run = 0; run < shape.runs; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            QString text;
+            const int n = static_cast<int>(rng() % static_cast<unsigned>(shape.maxPieces));
+            for (int i = 0; i < n; ++i)
+                text += pieces[rng() % pieces.size()];
+            FileWords fast(file);
+            FileWords literal(file);
+            for (int i = 1; i < fast.form->WordCount(); ++i) {
+                const bool ticked = rng() % 2 == 1;
+                fast.form->CheckListBox1->SetChecked(i, ticked);
+                literal.form->CheckListBox1->SetChecked(i, ticked);
+            }
+            for (FileWords *words : {&fast, &literal}) {
+                words->form->show();
+                words->form->resize(409, 233);
+                words->form->RichEdit1->insertPlainText(text);
+                words->form->RichEdit1->verticalScrollBar()->setValue(0);
+                words->form->RichEdit1->horizontalScrollBar()->setValue(0);
+            }
+            QTest::mouseClick(fast.form->Button3, Qt::LeftButton);
+            JudgeMarkByMark(*literal.form);
+
+            EXPECT_EQ(MarkedCharacters(*fast.form->RichEdit1->document()),
+                      MarkedCharacters(*literal.form->RichEdit1->document()));
+            const QTextCursor a = fast.form->RichEdit1->textCursor();
+            const QTextCursor b = literal.form->RichEdit1->textCursor();
+            EXPECT_EQ(std::make_pair(a.anchor(), a.position()),
+                      std::make_pair(b.anchor(), b.position()));
+            EXPECT_EQ(fast.form->RichEdit1->verticalScrollBar()->value(),
+                      literal.form->RichEdit1->verticalScrollBar()->value());
+        }
     }
 }
 

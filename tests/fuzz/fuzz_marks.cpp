@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
           "the marks differ from the literal walk's");
     auto expected = walk.rbegin();
     bool same = true;
-    WalkMarksBackward(text, words, [&](int32_t offset) {
-        same = same && expected != walk.rend() && (expected++)->Offset == offset;
+    WalkMarksBackward(text, words, [&](const CharacterMark &mark) {
+        same = same && expected != walk.rend() && *expected++ == mark;
         return same;
     });
     Check(same && expected == walk.rend(), "the walk read backwards differs from the literal one");

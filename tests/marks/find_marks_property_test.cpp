@@ -127,6 +127,12 @@ TEST(FindCharacterMarks, EqualsTheLiteralAlgorithmOnRandomBytes)
                 return true;
             });
             ASSERT_EQ(backwards, expected);
+            std::vector<CharacterMark> whole;
+            WalkMarksBackward(text, words, [&](const CharacterMark &mark) {
+                whole.push_back(mark);
+                return true;
+            });
+            ASSERT_EQ(whole, std::vector<CharacterMark>(walk.rbegin(), walk.rend()));
             const size_t half = expected.size() / 2;
             std::vector<int32_t> stopped;
             WalkMarksBackward(text, words, [&](int32_t offset) {

@@ -222,6 +222,12 @@ TEST(FindCharacterMarks, AReferenceUnitMarksItsReferenceAsOneMark)
             return true;
         });
         EXPECT_EQ(backwards, expected);
+        std::vector<CharacterMark> whole;
+        WalkMarksBackward(c.text, c.words, [&](const CharacterMark &mark) {
+            whole.push_back(mark);
+            return true;
+        });
+        EXPECT_EQ(whole, std::vector<CharacterMark>(c.walk.rbegin(), c.walk.rend()));
     }
 }
 
