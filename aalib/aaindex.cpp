@@ -132,6 +132,15 @@ bool Contains(std::string_view text, const Needle &n)
 
 } // namespace
 
+bool FilterFinds(std::string_view filter, int aa, std::string_view aaText)
+{
+    if (filter.empty() || (aa >= 0 && PlainNumber(filter) == aa))
+        return true;
+    // A filter never spans lines, as in Filter.
+    return filter.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
+           Contains(aaText, Prepare(filter));
+}
+
 bool IsCharacterStart(std::string_view text, std::size_t p)
 {
     std::size_t q = p;
@@ -149,6 +158,7 @@ void AAIndex::Clear()
     textLength_ = 0;
     aas_ = 0;
     decltype(separators_)().swap(separators_);
+    decltype(headingCandidates_)().swap(headingCandidates_);
 }
 
 ReadStatus AAIndex::Load(const AnsiString &path)
@@ -162,6 +172,7 @@ ReadStatus AAIndex::Load(const AnsiString &path)
         const FileIdentity before = IdentityOf(path);
         AAScan scan;
         scan.RecordSeparators();
+        scan.RecordHeadingCandidates();
         long long fed = 0;
         TextFileInfo info;
         const ReadStatus status = ReadTextUnconverted(
@@ -186,6 +197,8 @@ ReadStatus AAIndex::Load(const AnsiString &path)
         textLength_ = scan.TextLength();
         separators_ = scan.TakeSeparators();
         separators_.shrink_to_fit();
+        headingCandidates_ = scan.TakeHeadingCandidates();
+        headingCandidates_.shrink_to_fit();
         // Bytes that are all after a NUL still make one empty AA.
         aas_ = fed > 0 ? static_cast<int>(separators_.size()) + 1 : 0;
         return ReadStatus::Ok;
@@ -207,7 +220,7 @@ long long AAIndex::EndOf(int aa) const
     return std::max(end, StartOf(aa));
 }
 
-bool AAIndex::ReadText(long long from, long long to, AnsiString &out) const
+bool AAIndex::ReadText(long long from, long long to, AnsiString &out, bool whole) const
 {
     out.clear();
     if (to <= from)
@@ -218,7 +231,8 @@ bool AAIndex::ReadText(long long from, long long to, AnsiString &out) const
     if (utf8_) {
         Utf8ToCp932 converter;
         converter.Feed(bytes, out);
-        converter.Finish(out);
+        if (whole)
+            converter.Finish(out);
     } else {
         out = std::move(bytes);
     }
@@ -249,7 +263,7 @@ AnsiString AAIndex::FirstLineWhere(int aa, bool (*accept)(std::string_view)) con
         const bool whole = to == end;
         AnsiString text;
         try {
-            if (!ReadText(start, to, text))
+            if (!ReadText(start, to, text, whole))
                 return {};
         } catch (const std::exception &) {
             return {};
@@ -262,12 +276,17 @@ AnsiString AAIndex::FirstLineWhere(int aa, bool (*accept)(std::string_view)) con
             const std::string_view line(p, static_cast<std::size_t>(brk - p));
             const bool ended = brk < stop && (*brk != '\r' || brk + 1 < stop || whole);
             if (!ended && !whole) {
-                // Not yet ended: enough of a line it takes is enough for a row.
-                if (line.size() >= 2 * kTitleBytes && accept(line)) {
+                // Not yet ended: enough of a line it takes is enough for a row. A lead byte
+                // the read cut off from its trail byte is not judged on its own.
+                std::string_view seen = line;
+                if (!seen.empty() && IsLeadByte(static_cast<unsigned char>(seen.back())) &&
+                    IsCharacterStart(seen, seen.size() - 1))
+                    seen.remove_suffix(1);
+                if (seen.size() >= 2 * kTitleBytes && accept(seen)) {
                     std::size_t cut = kTitleBytes;
-                    if (!IsCharacterStart(line, cut))
+                    if (!IsCharacterStart(seen, cut))
                         --cut;
-                    return AnsiString(line.substr(0, cut));
+                    return AnsiString(seen.substr(0, cut));
                 }
                 break;
             }
@@ -442,5 +461,6 @@ bool AAIndex::FilterInChunks(std::string_view filter, int last, const std::atomi
 
 std::size_t AAIndex::BytesHeld() const
 {
-    return separators_.capacity() * sizeof(AAScan::SeparatorSpan) + path_.capacity();
+    return separators_.capacity() * sizeof(AAScan::SeparatorSpan) +
+           headingCandidates_.capacity() * sizeof(int) + path_.capacity();
 }

@@ -61,6 +61,10 @@ public:
                         const std::function<void(std::vector<int> &&)> &found,
                         std::size_t chunkBytes = kFilterChunk) const;
 
+    // The AAs whose text begins with "【" and is one line (no line break but one at its end),
+    // in order, found by Load's pass: every heading AA is one of them (HeadingOf tells which).
+    const std::vector<int> &HeadingCandidates() const { return headingCandidates_; }
+
     // Bytes held, for the memory figure.
     std::size_t BytesHeld() const;
 
@@ -68,9 +72,11 @@ private:
     AnsiString FirstLineWhere(int aa, bool (*accept)(std::string_view)) const;
     long long StartOf(int aa) const;
     long long EndOf(int aa) const;
-    // The file's bytes from text offset `from` to `to`, as code page 932 when `convert`;
-    // false when the file is no longer the one indexed.
-    bool ReadText(long long from, long long to, AnsiString &out) const;
+    // The file's bytes from text offset `from` to `to` as code page 932 (a UTF-8 library
+    // converted); false when the file is no longer the one indexed. Unless `whole`, the
+    // range ends inside an AA, and a UTF-8 character it cuts is left out rather than taken
+    // as an invalid sequence.
+    bool ReadText(long long from, long long to, AnsiString &out, bool whole = true) const;
 
     AnsiString path_;
     FileIdentity identity_; // the file indexed: reads from any other one fail
@@ -82,8 +88,13 @@ private:
     // Where the separators lie in the text: AA k runs from the end of the one before it to
     // the start of the one after it (or the end of the text).
     std::vector<AAScan::SeparatorSpan> separators_;
+    std::vector<int> headingCandidates_;
 };
 
 // Whether byte `p` of `text` begins a character: counted back from the last byte before
 // it that cannot lead a two-byte character, as the lead bytes pair up.
 bool IsCharacterStart(std::string_view text, std::size_t p);
+
+// Whether `filter` (code page 932 bytes) finds AA `aa` whose text is `aaText`, as Filter finds
+// the AAs of a file; -1 for an AA without a number, found by its text alone.
+bool FilterFinds(std::string_view filter, int aa, std::string_view aaText);

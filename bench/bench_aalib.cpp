@@ -210,6 +210,54 @@ void BM_ListPreview_Last(benchmark::State &state)
     }
 }
 
+// The grid's pictures, as the list shows them when "絵で表示" is ticked: its first paint with
+// every AA of the library as its rows, the layout of every cell and the pictures of those on
+// the screen made.
+void BM_ListGridFirstPaint(benchmark::State &state)
+{
+    AAListWindow &form = TheListWindow();
+    auto *pictures = dynamic_cast<AAPictureDelegate *>(form.AAGrid->itemDelegate());
+    const std::vector<int> all = form.Index().Filter({}, TheLibrary().separators);
+    form.SetGrid(true);
+    for (auto _ : state) {
+        form.Model().SetRows(all);
+        pictures->Forget();
+        form.AAGrid->doItemsLayout(); // as the paint the reset asks for does
+        form.AAGrid->viewport()->repaint();
+        benchmark::DoNotOptimize(pictures->PicturesMade());
+    }
+    form.SetGrid(false);
+}
+
+std::unique_ptr<AAListWindow> theHugeGrid; // goes before the application object does
+
+// The same for AAs too big to see whole, drawn as small as any other: one line of 4 MB and
+// one AA of 20,000 lines.
+void BM_ListGridHugeAAs(benchmark::State &state)
+{
+    if (!theHugeGrid) {
+        const std::string dir = TheLibrary().dir + "huge/";
+        std::filesystem::create_directories(dir);
+        const std::string sep = std::string(38, '-') + "\r\n";
+        std::ofstream out(dir + kDefinitionFileName, std::ios::binary | std::ios::trunc);
+        out << std::string(4u << 20, 'y') << "\r\n" << sep;
+        for (int l = 0; l < 20000; ++l)
+            out << std::string(300, 'x') << "\r\n";
+        out << sep << " (^^)\r\n";
+        out.close();
+        theHugeGrid = std::make_unique<AAListWindow>(dir, theNotices);
+        theHugeGrid->SetAARange(2);
+        theHugeGrid->SetGrid(true);
+        theHugeGrid->show();
+        QApplication::processEvents();
+    }
+    auto *pictures = dynamic_cast<AAPictureDelegate *>(theHugeGrid->AAGrid->itemDelegate());
+    for (auto _ : state) {
+        pictures->Forget();
+        theHugeGrid->AAGrid->viewport()->repaint();
+    }
+}
+
 BENCHMARK(BM_Reference_ReadAndCountLF)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Reference_ReadAndCountLF_Utf8)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond)->MinTime(0.3);
@@ -221,6 +269,8 @@ BENCHMARK(BM_ListOpen)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ListFilter2)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ListFilter10)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ListPreview_Last)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_ListGridFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_ListGridHugeAAs)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 } // namespace
 
@@ -250,10 +300,15 @@ int main(int argc, char **argv)
     reporter.PrintRatio("list_filter_2", "BM_ListFilter2", "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("list_filter_10", "BM_ListFilter10", "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("list_preview", "BM_ListPreview_Last", "BM_Reference_ReadAndCountLF");
+    reporter.PrintRatio("list_grid_first_paint", "BM_ListGridFirstPaint",
+                        "BM_Reference_ReadAndCountLF");
+    reporter.PrintRatio("list_grid_huge_aas", "BM_ListGridHugeAAs", "BM_Reference_ReadAndCountLF");
+    theHugeGrid.reset();
     theListWindow.reset();
     thePagingWindow.reset();
     thePagingWindowUtf8.reset();
     std::filesystem::remove(TheLibrary().path);
     std::filesystem::remove(TheLibrary().utf8Path);
+    std::filesystem::remove_all(TheLibrary().dir + "huge/");
     return 0;
 }

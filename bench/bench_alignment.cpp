@@ -27,6 +27,7 @@
 #include "bench/benchapp.h"
 #include "bench/ratioreporter.h"
 #include "mainwindow/Unit1.h"
+#include "platform/text/codepage.h"
 #include "platform/text/qtext.h"
 #include "platform/controls/windowfont.h"
 #include "support/tempdir.h"
@@ -128,6 +129,55 @@ std::vector<QString> Corpus(const Widths &widths)
     return lines;
 }
 
+// Spaces of one to a few pixels that AA authors write as numeric character references to
+// fine-tune a line, and the forms they are written in.
+const std::vector<char32_t> kReferencedSpaces = {0x2002, 0x2003, 0x2004, 0x2005, 0x2006,
+                                                 0x2007, 0x2008, 0x2009, 0x200A};
+constexpr int kReferenceLines = 600;
+
+QString WrittenReference(char32_t c, size_t form)
+{
+    const auto code = static_cast<uint>(c);
+    switch (form % 3) {
+    case 0:
+        return QStringLiteral("&#x") + QString::number(code, 16).toUpper() + ';';
+    case 1:
+        return QStringLiteral("&#x") + QString::number(code, 16) + ';';
+    default:
+        return QStringLiteral("&#") + QString::number(code) + ';';
+    }
+}
+
+// Lines of the corpus with one to four of those references put in between characters.
+std::vector<QString> ReferenceCorpus(const std::vector<QString> &corpus)
+{
+    std::mt19937 random(20261217);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    std::vector<QString> lines;
+    for (int i = 0; i < kReferenceLines && i < static_cast<int>(corpus.size()); ++i) {
+        QString line = corpus[static_cast<size_t>(i)];
+        for (size_t n = 1 + pick(4); n > 0; --n) {
+            const char32_t c = kReferencedSpaces[pick(kReferencedSpaces.size())];
+            line.insert(static_cast<qsizetype>(pick(static_cast<size_t>(line.size()) + 1)),
+                        WrittenReference(c, pick(3)));
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A character as the library holds it: itself, or a reference where code page 932 lacks it.
+QString Written(char32_t c)
+{
+    return Cp932OfUnicode(c).empty() ? WrittenReference(c, 0) : QString::fromUcs4(&c, 1);
+}
+
+// The characters a line of the library is drawn as, references decoded.
+QList<uint> DrawnAs(const QString &written)
+{
+    return ToDisplayQString(ToAnsi(written)).toUcs4();
+}
+
 struct Row
 {
     QString content;
@@ -197,21 +247,27 @@ struct Result
 {
     double exact = 0;
     double within1 = 0;
+    double referencesExact = 0; // the lines holding references
+    double referencesWithin1 = 0;
     std::vector<std::string> differing; // characters drawn at another width
 };
 
-Result Measure(const Widths &widths, const std::vector<QString> &corpus)
+Result Measure(const Widths &widths, const std::vector<QString> &corpus,
+               const std::vector<QString> &referenceCorpus)
 {
-    // First the two marks alone, then each character repeated, then the corpus.
+    // First the two marks alone, then each character repeated, then the corpus, then its
+    // lines with references, each drawn through the view's display decoding.
     std::vector<Row> rows{{QString()}};
     std::set<char32_t> used;
-    for (const QString &line : corpus)
-        for (char32_t c : line.toUcs4())
-            used.insert(c);
+    for (const std::vector<QString> *lines : {&corpus, &referenceCorpus})
+        for (const QString &line : *lines)
+            for (char32_t c : DrawnAs(line))
+                used.insert(c);
     for (char32_t c : used)
-        rows.push_back({QString::fromUcs4(&c, 1).repeated(kSampleRepeat)});
-    for (const QString &line : corpus)
-        rows.push_back({line});
+        rows.push_back({Written(c).repeated(kSampleRepeat)});
+    for (const std::vector<QString> *lines : {&corpus, &referenceCorpus})
+        for (const QString &line : *lines)
+            rows.push_back({line});
     DrawAndMeasure(rows);
 
     const int marks = rows[0].drawn;
@@ -228,17 +284,21 @@ Result Measure(const Widths &widths, const std::vector<QString> &corpus)
             result.differing.push_back(text);
         }
     }
-    int exact = 0, within1 = 0;
-    for (; i < rows.size(); ++i) {
-        int reference = 0;
-        for (char32_t c : rows[i].content.toUcs4())
-            reference += widths.at(c);
-        const int error = std::abs(rows[i].drawn - marks - reference);
-        exact += error == 0;
-        within1 += error <= 1;
-    }
-    result.exact = double(exact) / double(corpus.size());
-    result.within1 = double(within1) / double(corpus.size());
+    const auto share = [&](size_t count, double &exactShare, double &within1Share) {
+        int exact = 0, within1 = 0;
+        for (const size_t end = i + count; i < end; ++i) {
+            int reference = 0;
+            for (char32_t c : DrawnAs(rows[i].content))
+                reference += widths.at(c);
+            const int error = std::abs(rows[i].drawn - marks - reference);
+            exact += error == 0;
+            within1 += error <= 1;
+        }
+        exactShare = count == 0 ? 0 : double(exact) / double(count);
+        within1Share = count == 0 ? 0 : double(within1) / double(count);
+    };
+    share(corpus.size(), result.exact, result.within1);
+    share(referenceCorpus.size(), result.referencesExact, result.referencesWithin1);
     return result;
 }
 
@@ -254,6 +314,12 @@ const std::vector<QString> &TheCorpus()
     return corpus;
 }
 
+const std::vector<QString> &TheReferenceCorpus()
+{
+    static const std::vector<QString> corpus = ReferenceCorpus(TheCorpus());
+    return corpus;
+}
+
 Result &LastResult()
 {
     static Result result;
@@ -263,7 +329,7 @@ Result &LastResult()
 void BM_DrawAndMeasureCorpus(benchmark::State &state)
 {
     for (auto _ : state)
-        LastResult() = Measure(ReferenceWidths(), TheCorpus());
+        LastResult() = Measure(ReferenceWidths(), TheCorpus(), TheReferenceCorpus());
 }
 
 BENCHMARK(BM_DrawAndMeasureCorpus)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -285,8 +351,9 @@ int main(int argc, char **argv)
     argc = static_cast<int>(args.size());
     argv = args.data();
     const QFontInfo info(WindowFont());
-    std::printf("font %s, %d px, corpus %zu lines\n", info.family().toUtf8().constData(),
-                info.pixelSize(), TheCorpus().size());
+    std::printf("font %s, %d px, corpus %zu lines, %zu with references\n",
+                info.family().toUtf8().constData(), info.pixelSize(), TheCorpus().size(),
+                TheReferenceCorpus().size());
     RatioReporter reporter;
     RunWithRepetitions(argc, argv, reporter, 1);
     reporter.PrintSummary();
@@ -294,5 +361,7 @@ int main(int argc, char **argv)
         std::printf("differs %s\n", line.c_str());
     std::printf("ratio aa_lines_exact %.4f\n", LastResult().exact);
     std::printf("ratio aa_lines_within_1px %.4f\n", LastResult().within1);
+    std::printf("ratio aa_lines_with_references_exact %.4f\n", LastResult().referencesExact);
+    std::printf("ratio aa_lines_with_references_within_1px %.4f\n", LastResult().referencesWithin1);
     return 0;
 }

@@ -11,6 +11,9 @@
 #include <exception>
 #include <string>
 
+#include "aalib/boardcount.h"
+#include "aalib/boardprofile.h"
+#include "aalib/rowtitle.h"
 #include "mainwindow/texts.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/text/codepage.h"
@@ -22,6 +25,7 @@
 #include "platform/controls/messagebox.h"
 #include "platform/controls/pushbutton.h"
 #include "platform/text/qtext.h"
+#include "platform/notices/notices.h"
 #include "platform/notices/reported.h"
 #include "platform/desktop/screen.h"
 #include "platform/controls/statusbar.h"
@@ -562,19 +566,72 @@ void TForm1::Button5Click()
             FocusField(FirstEmptyShownField()); // where the missing number goes
             return;
         }
+        bool boardUnreadable = false;
+        if (!BoardTakesTheReply(boardUnreadable))
+            return; // nothing copied, the numbers kept
         Memo1->selectAll();
         // An AA without lines copies nothing: the clipboard keeps what it holds, and the
         // notice and the emptying of the fields follow all the same. Otherwise the numbers
         // stay in their fields unless the clipboard really holds the reply.
         const AnsiString text = FView->Text();
-        if (!text.empty() && !CopyToClipboard(ToQString(text))) {
+        if (!text.empty() && !CopyToClipboard(ToCopiedQString(text))) {
             ShowFixedNotice(texts::kCopyFailed);
             return;
         }
         ShowFixedNotice(texts::kCopied);
+        if (boardUnreadable) // the copy was not measured against the board: said beside it
+            ShowNoticeText(Utf8(texts::kCopied) + QStringLiteral("　") +
+                           Utf8(texts::kBoardUnreadable));
+        RememberCopy(reading.text, texts::kCopied);
         ClearAnchorEdits();
         FocusField(1); // the next reply's number goes in first
     });
+}
+
+bool TForm1::BoardTakesTheReply(bool &unreadable)
+{
+    const BoardProfileReading board = ReadBoardProfile(FSettingsDir);
+    if (board.status == ReadStatus::Missing)
+        return true;
+    if (board.status != ReadStatus::Ok) {
+        unreadable = true; // a broken profile never keeps the poster from copying
+        return true;
+    }
+    const BoardProfile &profile = board.profile;
+    const BoardCount count = CountForBoard(FView->Lines());
+    QStringList reasons;
+    if (OverBytes(count, profile))
+        reasons << Utf8(texts::kBoardOverBytes)
+                       .arg(static_cast<qulonglong>(count.bytes))
+                       .arg(*profile.messageCount);
+    if (OverLines(count, profile))
+        reasons << Utf8(texts::kBoardOverLines).arg(count.lines).arg(*profile.LineLimit());
+    if (const int line = count.FirstSpaceLine(); line > 0)
+        reasons << Utf8(line == count.firstSpaceRunLine ? texts::kBoardSpaceRun
+                                                        : texts::kBoardLeadingSpace)
+                       .arg(line);
+    if (profile.unicodeChange && count.holdsReference)
+        reasons << Utf8(texts::kBoardUnicode);
+    if (reasons.isEmpty())
+        return true;
+    reasons << Utf8(texts::kBoardAsk);
+    return AskWarningYesNo(this, Utf8(texts::kBoardTitle), reasons.join(QChar('\n')),
+                           Utf8(texts::kYes), Utf8(texts::kNo), DefaultAnswer::No);
+}
+
+void TForm1::SetFavorites(FavoritesStore *favorites)
+{
+    FFavorites = favorites;
+}
+
+void TForm1::RememberCopy(const AnsiString &aaBytes, const char *copied)
+{
+    if (FFavorites == nullptr)
+        return;
+    FFavorites->RecordCopy(FCurrentAA, aaBytes, TitleOfText(aaBytes));
+    if (!SaveFavorites(*FFavorites, FSettingsDir)) // the copy's own notice stays, ours beside it
+        ShowNoticeText(Utf8(copied) + QStringLiteral("　") + Utf8(notices::kFavoritesSaveFailed));
+    emit FavoritesChanged();
 }
 
 // --- reply-number fields ---

@@ -1,5 +1,6 @@
 #include "mainwindow/aaview.h"
 
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -36,7 +37,41 @@ void AAMemo::paintEvent(QPaintEvent *event)
     }
 }
 
-AAView::AAView(QPlainTextEdit *memo) : memo_(memo) {}
+QMimeData *AAMemo::createMimeDataFromSelection() const
+{
+    if (lines_ == nullptr)
+        return QPlainTextEdit::createMimeDataFromSelection();
+    const QTextCursor cursor = textCursor();
+    const QTextBlock first = document()->findBlock(cursor.selectionStart());
+    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    auto *data = new QMimeData;
+    data->setText(ToCopiedQString(
+        lines_->Bytes(first.blockNumber(), cursor.selectionStart() - first.position(),
+                      last.blockNumber(), cursor.selectionEnd() - last.position())));
+    return data;
+}
+
+AAView::AAView(QPlainTextEdit *memo) : memo_(memo)
+{
+    if (auto *aaMemo = dynamic_cast<AAMemo *>(memo))
+        aaMemo->SetLines(this);
+}
+
+AnsiString AAView::Bytes(int firstLine, int firstPosition, int lastLine, int lastPosition) const
+{
+    AnsiString bytes;
+    for (int i = std::max(firstLine, 0); i <= lastLine && i < Count(); ++i) {
+        const AnsiString &line = lines_[static_cast<std::size_t>(i)];
+        const DisplayMap map(line);
+        const std::size_t from = i == firstLine ? map.ByteOfPosition(firstPosition) : 0;
+        const std::size_t to = i == lastLine ? map.ByteOfPosition(lastPosition) : line.size();
+        if (i > firstLine)
+            bytes += '\n';
+        if (to > from)
+            bytes.append(line, from, to - from);
+    }
+    return bytes;
+}
 
 int AAView::Count() const
 {
@@ -56,7 +91,7 @@ void AAView::Append(std::string_view line)
     // The document always holds one block; the first line goes into it.
     if (lines_.size() > 1)
         cursor.insertBlock();
-    cursor.insertText(ToQString(line));
+    cursor.insertText(ToDisplayQString(line));
 }
 
 void AAView::Replace(int index, const AnsiString &line)
@@ -66,7 +101,7 @@ void AAView::Replace(int index, const AnsiString &line)
     const int v = memo_->verticalScrollBar()->value();
     QTextCursor cursor(memo_->document()->findBlockByNumber(index));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(ToQString(line));
+    cursor.insertText(ToDisplayQString(line));
     memo_->horizontalScrollBar()->setValue(h);
     memo_->verticalScrollBar()->setValue(v);
     CheckAgreesWithWidget();
@@ -74,41 +109,15 @@ void AAView::Replace(int index, const AnsiString &line)
 
 namespace {
 
-// True when the line's last byte is a lead byte that starts a two-byte character: decoded
-// together with the next line it could take the line break for its second byte.
-bool EndsInsideACharacter(std::string_view line)
-{
-    std::size_t i = 0;
-    while (i < line.size())
-        i += IsLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1;
-    return i > line.size();
-}
-
-// The lines as the view shows them, joined by line feeds: each line decodes as it would
-// alone, but runs of lines go through the decoder in one call.
+// The lines as the view draws them, joined by line feeds.
 QString ShownText(const std::vector<AnsiString> &lines)
 {
     QString text;
-    AnsiString run; // lines joined by LF, none of them ending inside a character
-    const auto flush = [&] {
-        if (!run.empty())
-            text += ToQString(run);
-        run.clear();
-    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const bool last = i + 1 == lines.size();
-        if (EndsInsideACharacter(lines[i])) {
-            flush();
-            text += ToQString(lines[i]);
-            if (!last)
-                text += QChar('\n');
-            continue;
-        }
-        run += lines[i];
-        if (!last)
-            run += '\n';
+        if (i > 0)
+            text += QChar('\n');
+        text += ToDisplayQString(lines[i]);
     }
-    flush();
     return text;
 }
 
@@ -138,7 +147,7 @@ bool AAView::AgreesWithWidget() const
     int index = 0;
     for (QTextBlock block = document->begin(); block.isValid() && index < Count();
          block = block.next(), ++index) {
-        if (block.text() != ToQString(lines_[static_cast<size_t>(index)]))
+        if (block.text() != ToDisplayQString(lines_[static_cast<size_t>(index)]))
             return false;
     }
     return true;

@@ -29,6 +29,18 @@ inline constexpr const char kWarningText[] = "入力されていないアンカ�
 inline constexpr const char kYes[] = "はい(&Y)";
 inline constexpr const char kNo[] = "いいえ(&N)";
 inline constexpr const char kCopied[] = "ぴけら";
+// The board's question before the copy, with a board profile (SETTING.TXT) only.
+inline constexpr const char kBoardTitle[] = "掲示板の制限";
+inline constexpr const char kBoardOverBytes[] = "掲示板の上限を超えるバイト数です: %1 / %2 バイト";
+inline constexpr const char kBoardOverLines[] = "掲示板の上限を超える行数です: %1 / %2 行";
+inline constexpr const char kBoardSpaceRun[] =
+    "%1 行目に半角スペースが続いています（掲示板では一つにまとめられ、ずれて見えます）";
+inline constexpr const char kBoardLeadingSpace[] =
+    "%1 行目が半角スペースで始まっています（掲示板では消され、ずれて見えます）";
+inline constexpr const char kBoardUnicode[] =
+    "文字参照がありますが、この掲示板は文字参照を変えてしまいます（BBS_UNICODE=change）";
+inline constexpr const char kBoardAsk[] = "このままコピーしますか？";
+inline constexpr const char kBoardUnreadable[] = "掲示板の設定 \"SETTING.TXT\" が読めません";
 // The AA view's context-menu entry that opens the AA list.
 inline constexpr const char kListMenuEntry[] = "AA一覧…";
 // Our own notices of the copy: the clipboard did not take the text; no AA to copy.

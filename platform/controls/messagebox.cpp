@@ -60,14 +60,14 @@ void CentreAndRaise(QMessageBox &box, QWidget *owner)
 } // namespace
 
 bool AskWarningYesNo(QWidget *owner, const QString &title, const QString &text, const QString &yes,
-                     const QString &no)
+                     const QString &no, DefaultAnswer answer)
 {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, owner);
     // One role for both, so the buttons stand in the order given on every desktop; a
     // Yes/No role pair would let the platform theme swap them.
     QPushButton *yesButton = box.addButton(yes, QMessageBox::ActionRole);
     QPushButton *noButton = box.addButton(no, QMessageBox::ActionRole);
-    box.setDefaultButton(yesButton);
+    box.setDefaultButton(answer == DefaultAnswer::Yes ? yesButton : noButton);
     box.setEscapeButton(noButton);
     CentreAndRaise(box, owner);
     box.exec();

@@ -1,4 +1,5 @@
 #include "platform/text/codepage.h"
+#include "platform/text/drawntext.h"
 #include "platform/text/qtext.h"
 
 #include <QList>
@@ -48,6 +49,68 @@ std::vector<char16_t> DecodeEach(const std::vector<std::array<char, 2>> &codes)
     return single;
 }
 
+// Every code the code page may have above ASCII: the single bytes that lead nothing, then
+// every lead byte with every trail byte.
+std::vector<std::array<char, 2>> Candidates()
+{
+    std::vector<std::array<char, 2>> candidates;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        if (!IsLeadByte(static_cast<unsigned char>(b)))
+            candidates.push_back({static_cast<char>(b), 0});
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsLeadByte(static_cast<unsigned char>(lead)))
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail != 0x7F)
+                candidates.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+        }
+    }
+    return candidates;
+}
+
+// What each code decodes to, made once from the code page's own decoder: a single byte at
+// [byte], a two-byte code at [lead << 8 | trail]; kNotCp932 where the code page has none.
+class ForwardTable
+{
+public:
+    ForwardTable() : candidates_(Candidates()), decoded_(DecodeEach(candidates_))
+    {
+        // ASCII is itself, as Windows has it; the converter's table for the code page
+        // swaps 0x1A, 0x1C and 0x7F among themselves, which these controls need not follow.
+        for (int b = 0; b < 0x80; ++b)
+            table_[static_cast<std::size_t>(b)] = static_cast<char16_t>(b);
+        for (std::size_t i = 0; i < candidates_.size(); ++i) {
+            const char16_t u = decoded_[i];
+            // U+001A and U+FFFD are what undefined bytes decode to.
+            if (u == 0 || u == 0x1A || u == 0xFFFD)
+                continue;
+            const auto first = static_cast<unsigned char>(candidates_[i][0]);
+            const auto second = static_cast<unsigned char>(candidates_[i][1]);
+            table_[second == 0 ? first : (std::size_t{first} << 8 | second)] = u;
+        }
+    }
+
+    char16_t Of(unsigned char first, unsigned char second) const
+    {
+        return table_[second == 0 ? first : (std::size_t{first} << 8 | second)];
+    }
+    const char16_t *Table() const { return table_.data(); }
+    const std::vector<std::array<char, 2>> &Codes() const { return candidates_; }
+    const std::vector<char16_t> &Decoded() const { return decoded_; }
+
+private:
+    std::vector<std::array<char, 2>> candidates_;
+    std::vector<char16_t> decoded_;
+    std::vector<char16_t> table_ = std::vector<char16_t>(0x10000, kNotCp932);
+};
+
+const ForwardTable &Forward()
+{
+    static const ForwardTable table;
+    return table;
+}
+
 // Unicode to code page 932 for the characters above ASCII, made once from the code page's
 // own decoder (which characters it has) and encoder (which of several codes it prefers).
 class ReverseTable
@@ -55,22 +118,8 @@ class ReverseTable
 public:
     ReverseTable()
     {
-        // Every code the code page may have: the single bytes above ASCII that lead nothing,
-        // then every lead byte with every trail byte.
-        std::vector<std::array<char, 2>> candidates;
-        for (int b = 0x80; b <= 0xFF; ++b) {
-            if (!IsLeadByte(static_cast<unsigned char>(b)))
-                candidates.push_back({static_cast<char>(b), 0});
-        }
-        for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!IsLeadByte(static_cast<unsigned char>(lead)))
-                continue;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (trail != 0x7F)
-                    candidates.push_back({static_cast<char>(lead), static_cast<char>(trail)});
-            }
-        }
-        const std::vector<char16_t> decoded = DecodeEach(candidates);
+        const std::vector<std::array<char, 2>> &candidates = Forward().Codes();
+        const std::vector<char16_t> &decoded = Forward().Decoded();
         // Each character takes its first code; the few with several codes are noted with
         // all of theirs, in order, for the encoder to choose among.
         std::vector<std::pair<char16_t, std::array<char, 2>>> several;
@@ -126,6 +175,16 @@ private:
 
 } // namespace
 
+char16_t DecodeCharCp932(unsigned char first, unsigned char second)
+{
+    return Forward().Of(first, second);
+}
+
+const char16_t *Cp932DecodeTable()
+{
+    return Forward().Table();
+}
+
 std::string_view Cp932OfUnicode(char32_t cp)
 {
     if (cp < 0x80) {
@@ -148,6 +207,63 @@ QString ToQString(std::string_view bytes)
     thread_local QStringDecoder decoder(kCodec);
     decoder.resetState();
     return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+namespace {
+
+QString Drawn(std::string_view bytes, References references)
+{
+    // Every byte gives at most one UTF-16 unit: a character beyond the BMP, two units, is a
+    // reference of at least eight bytes.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar *out = text.data();
+    ForEachDrawnChar(bytes, references, [&out](const DrawnChar &c) {
+        if (c.character < 0x10000) {
+            *out++ = QChar(static_cast<char16_t>(c.character));
+        } else {
+            *out++ = QChar(QChar::highSurrogate(c.character));
+            *out++ = QChar(QChar::lowSurrogate(c.character));
+        }
+    });
+    text.truncate(static_cast<qsizetype>(out - text.constData()));
+    return text;
+}
+
+} // namespace
+
+QString ToDisplayQString(std::string_view bytes)
+{
+    return Drawn(bytes, References::Drawn);
+}
+
+QString ToCopiedQString(std::string_view bytes)
+{
+    return Drawn(bytes, References::Kept);
+}
+
+DisplayMap::DisplayMap(std::string_view bytes)
+{
+    byteOf_.reserve(bytes.size() + 1);
+    positionOf_.reserve(bytes.size() + 1);
+    ForEachDrawnChar(bytes, References::Drawn, [this](const DrawnChar &c) {
+        const int position = static_cast<int>(byteOf_.size());
+        positionOf_.insert(positionOf_.end(), c.length, position);
+        byteOf_.insert(byteOf_.end(), c.character < 0x10000 ? 1 : 2, c.byte);
+    });
+    positionOf_.push_back(static_cast<int>(byteOf_.size()));
+    byteOf_.push_back(bytes.size());
+}
+
+int DisplayMap::PositionOfByte(std::size_t byte) const
+{
+    return positionOf_[std::min(byte, positionOf_.size() - 1)];
+}
+
+std::size_t DisplayMap::ByteOfPosition(int position) const
+{
+    if (position < 0)
+        return 0;
+    return byteOf_[std::min(static_cast<std::size_t>(position), byteOf_.size() - 1)];
 }
 
 AnsiString ToAnsi(const QString &text)

@@ -310,7 +310,8 @@ TEST_F(ListWindow, EscapeHidesItFromEveryControl)
     Start(Library(), 5);
     for (QWidget *w :
          {static_cast<QWidget *>(form->FilterEdit), static_cast<QWidget *>(form->AAList),
-          static_cast<QWidget *>(form->Preview)}) {
+          static_cast<QWidget *>(form->Preview), static_cast<QWidget *>(form->PlacesTree),
+          static_cast<QWidget *>(form->AAGrid), static_cast<QWidget *>(form->GridBox)}) {
         SCOPED_TRACE(w->metaObject()->className());
         form->show();
         w->setFocus();

@@ -428,18 +428,41 @@ TEST_F(MainWindow, AStartWithoutALibraryLooksForItOnce)
     EXPECT_EQ(form->FAACount, -1);
 }
 
-// The view decodes runs of lines in one call: every shown line must still be what that line
-// decodes to alone, also when a line ends in a lead byte, holds a lead byte before a byte
-// that cannot follow it, or bytes the code page does not define.
+// Every shown line must be what that line is drawn as alone, also when a line ends in a lead
+// byte, holds a lead byte before a byte that cannot follow it, bytes the code page does not
+// define, or references.
 TEST(AAViewLines, EachShownLineIsWhatItsBytesDecodeToAlone)
 {
     QPlainTextEdit memo;
     AAView view(&memo);
     std::mt19937 rng(932);
     const std::vector<std::string> pieces = {
-        "a",    " ",        ">>",       "\x82\xd2", "\x81\x40", "\xb1",
-        "\x82", "\x81\x09", "\x81\x20", "\x80",     "\xa0",     "\xfd",
-        "\xff", "\xeb\x40", "\x85\x40", "\xfc\xfc", "\x9f",
+        "a",
+        " ",
+        ">>",
+        "\x82\xd2",
+        "\x81\x40",
+        "\xb1",
+        "\x82",
+        "\x81\x09",
+        "\x81\x20",
+        "\x80",
+        "\xa0",
+        "\xfd",
+        "\xff",
+        "\xeb\x40",
+        "\x85\x40",
+        "\xfc\xfc",
+        "\x9f",
+        "&#x2009;",
+        "&#",
+        // References to characters a text widget takes for breaks or objects.
+        "&#x2028;",
+        "&#x2029;",
+        "&#xFFFC;",
+        "&#xFEFF;",
+        "&#x1F600;",
+        "&#133;",
     };
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -455,7 +478,7 @@ TEST(AAViewLines, EachShownLineIsWhatItsBytesDecodeToAlone)
         ASSERT_TRUE(view.AgreesWithWidget());
         QTextBlock block = memo.document()->begin();
         for (int i = 0; i < view.Count(); ++i, block = block.next())
-            ASSERT_EQ(block.text(), ToQString(view.Get(i))) << "line " << i;
+            ASSERT_EQ(block.text(), ToDisplayQString(view.Get(i))) << "line " << i;
     }
 }
 

@@ -57,12 +57,13 @@ TEST_F(Utf8Library, PagesFieldsAndCopyShowTheTextAsWritten)
 
     Click(form->Button3);
     EXPECT_EQ(form->PositionPanel->text(), "1:2");
-    EXPECT_EQ(View(), U("～>>12&#x1F600;&#x2009;"));
+    // The references the UTF-8 reading wrote are drawn as their characters.
+    EXPECT_EQ(View(), U("～>>12\U0001F600\u2009"));
     Click(form->Button5);
     EXPECT_EQ(QApplication::clipboard()->text(), U("～>>12&#x1F600;&#x2009;\r\n"));
     EXPECT_FALSE(QApplication::clipboard()->text().contains(QChar(0x1A)));
     EXPECT_EQ(form->NoticePanel->text(), U("ぴけら"));
-    EXPECT_EQ(View(), U("～>>&#x1F600;&#x2009;")) << "the copy empties the fields";
+    EXPECT_EQ(View(), U("～>>\U0001F600\u2009")) << "the copy empties the fields";
 
     Click(form->Button3); // the empty AA after the doubled separator ends the range
     EXPECT_EQ(form->PositionPanel->text(), "2:2");

@@ -130,3 +130,79 @@ TEST(CodePage, UpperCasesOneCharacter)
 }
 
 } // namespace
+
+namespace {
+
+// The drawn form of every character the code page defines is what the code page's own
+// decoder makes of it: the display decoding differs only where the decoder substitutes.
+TEST(DisplayDecoding, EveryDefinedCharacterIsWhatTheDecoderGives)
+{
+    // ASCII is itself (the converter's own table swaps the controls 0x1A, 0x1C and 0x7F).
+    for (int b = 0; b < 0x80; ++b)
+        ASSERT_EQ(ToDisplayQString(std::string(1, static_cast<char>(b))), QString(QChar(b))) << b;
+    int defined = 0;
+    for (int first = 0x80; first <= 0xFF; ++first) {
+        const auto lead = static_cast<unsigned char>(first);
+        const int lastTrail = IsLeadByte(lead) ? 0xFC : 0;
+        for (int second = IsLeadByte(lead) ? 0x40 : 0; second <= lastTrail; ++second) {
+            if (IsLeadByte(lead) && second == 0x7F)
+                continue;
+            std::string bytes(1, static_cast<char>(first));
+            if (IsLeadByte(lead))
+                bytes += static_cast<char>(second);
+            const char16_t u = DecodeCharCp932(lead, static_cast<unsigned char>(second));
+            if (u == kNotCp932) {
+                EXPECT_EQ(ToDisplayQString(bytes), QString(QChar(0xFFFD)))
+                    << first << " " << second;
+                continue;
+            }
+            ++defined;
+            ASSERT_EQ(ToDisplayQString(bytes), ToQString(bytes)) << first << " " << second;
+        }
+    }
+    // Above ASCII code page 932 defines the 63 half-width katakana and some 7,800 two-byte
+    // characters (NEC and IBM extensions included).
+    EXPECT_GT(defined, 7700);
+}
+
+TEST(DisplayDecoding, ReferencesAreDrawnAndCopiedAsWritten)
+{
+    const std::string line = "\x82\xa0&#x2009;&#x1F600;&#;\x80";
+    EXPECT_EQ(ToDisplayQString(line), QString::fromUtf8("あ\u2009\U0001F600&#;\uFFFD"));
+    EXPECT_EQ(ToCopiedQString(line), QString::fromUtf8("あ&#x2009;&#x1F600;&#;\uFFFD"));
+    // Where the code page's decoder has U+001A for the undefined byte, the view has U+FFFD.
+    EXPECT_EQ(ToQString("\x80"), QString(QChar(0x1A)));
+}
+
+TEST(DisplayMap, DrawnPositionsAndBytesStandForEachOther)
+{
+    // あ(0-1) &#x2009;(2-9) a(10) &#x1F600;(11-19, a surrogate pair) \x80(20)
+    const std::string line = "\x82\xa0&#x2009;a&#x1F600;\x80";
+    const DisplayMap map(line);
+    ASSERT_EQ(map.Length(), ToDisplayQString(line).size());
+    struct Row
+    {
+        std::size_t byte;
+        int position;
+    };
+    for (const Row &r : std::vector<Row>{{0, 0},
+                                         {1, 0},
+                                         {2, 1},
+                                         {9, 1},
+                                         {10, 2},
+                                         {11, 3},
+                                         {19, 3},
+                                         {20, 5},
+                                         {21, 6},
+                                         {99, 6}}) {
+        SCOPED_TRACE(r.byte);
+        EXPECT_EQ(map.PositionOfByte(r.byte), r.position);
+    }
+    for (const Row &r : std::vector<Row>{
+             {0, 0}, {2, 1}, {10, 2}, {11, 3}, {11, 4}, {20, 5}, {21, 6}, {21, 60}, {0, -1}}) {
+        SCOPED_TRACE(r.position);
+        EXPECT_EQ(map.ByteOfPosition(r.position), r.byte);
+    }
+}
+
+} // namespace
