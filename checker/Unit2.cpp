@@ -152,7 +152,7 @@ std::vector<AnsiString> TForm2::TickedWords() const
     std::vector<AnsiString> ticked;
     for (int i = 0; i < FWordModel->Count(); ++i) {
         if (FWordModel->IsChecked(i))
-            ticked.emplace_back(FWords.Word(i));
+            ticked.push_back(WithReferenceUnits(FWords.Word(i), FWords.ReferenceStarts(i)));
     }
     return ticked;
 }
@@ -185,7 +185,14 @@ void TForm2::Button3Click()
         RichView &view = View();
         const AnsiString &text = view.ReadViewText();
         const std::vector<AnsiString> words = TickedWords();
-        view.ApplyMarks(FindCharacterMarks(text, words), words);
+        const CharacterMarks marks = FindCharacterMarks(text, words);
+        view.ApplyMarks(marks, words);
+        // The view replays its last marks one byte long: the judge ends with a reference's
+        // mark selected over all its bytes.
+        if (marks.last && marks.last->Length > 1) {
+            view.SetSelectionStart(marks.last->Offset);
+            view.SetSelectionLength(marks.last->Length);
+        }
     });
 }
 

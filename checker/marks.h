@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,7 +17,23 @@ enum class ByteKind { Single, Lead, Trail };
 // position holds no byte and reads as Single.
 ByteKind ByteKindAt(std::string_view s, int position);
 
-// One character to mark: the 0-based byte offset of its first byte, and always length 1.
+// A character of a word that the UTF-8 reading wrote as its reference ("&#x1F600;" for a
+// character code page 932 lacks) stands in the word as kReferenceUnit followed by the
+// reference: one character, which marks the same reference in the text (letters in either
+// case) as one mark over all its bytes. No word holds the byte otherwise (the first NUL
+// ends a file's text), and before anything but a reference it is a byte like any other.
+inline constexpr char kReferenceUnit = '\0';
+
+// The length of the reference ("&#x" or "&#X", one to six hexadecimal digits, ";") that
+// `s` begins with; 0 when it begins with none.
+size_t ReferenceLength(std::string_view s);
+
+// `word` with kReferenceUnit put before each reference at `referenceStarts` (ascending
+// offsets of their '&' in `word`).
+AnsiString WithReferenceUnits(std::string_view word, const std::vector<size_t> &referenceStarts);
+
+// One mark: the 0-based byte offset of the character's first byte and length 1, or for a
+// reference unit the reference's offset and length.
 struct CharacterMark
 {
     int32_t Offset = 0;
@@ -26,7 +43,8 @@ struct CharacterMark
 };
 
 // What a judge leaves on the text: every character that equals a character of a ticked
-// word, and the mark the word-by-word walk applies last (the selection ends there).
+// word (each byte of a reference a unit marks: they are one-byte characters), and the
+// mark the word-by-word walk applies last (the selection ends there).
 // Marking a character twice looks as marking it once, so each offset appears once and the
 // result grows with the text, never with word length times matches.
 struct CharacterMarks
@@ -42,10 +60,16 @@ struct CharacterMarks
 // character by character, and for each through the text by ascending offset; the last
 // match of that walk is `last`. One-byte characters fold a-z only; a text position that
 // starts a two-byte character (or is a lead byte ending the text) matches when both
-// characters upper-case to the same bytes.
+// characters upper-case to the same bytes; a reference unit matches where the text holds
+// its reference.
 CharacterMarks FindCharacterMarks(std::string_view text, const std::vector<AnsiString> &words);
 
-// The marks of that walk in reverse order, from its last: visit(offset) for each, repeats
-// included, until visit returns false or the walk's start is reached.
+// The marks of that walk in reverse order, from its last: visit(offset) for each (a
+// reference's first byte for its mark), repeats included, until visit returns false or
+// the walk's start is reached.
 void WalkMarksBackward(std::string_view text, const std::vector<AnsiString> &words,
                        const std::function<bool(int32_t offset)> &visit);
+// The same walk with each whole mark: a view that selects each mark as the walk does needs
+// a reference's length.
+void WalkMarksBackward(std::string_view text, const std::vector<AnsiString> &words,
+                       const std::function<bool(const CharacterMark &mark)> &visit);

@@ -1,19 +1,39 @@
 #include "checker/wordlist.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "aalib/linesplitter.h"
 #include "platform/files/textfile.h"
+#include "platform/text/textencoding.h"
+
+size_t WordList::Begin(int index) const
+{
+    const auto i = static_cast<size_t>(index);
+    return i == 0 ? 0 : ends_.at(i - 1);
+}
 
 std::string_view WordList::Word(int index) const
 {
-    const auto i = static_cast<size_t>(index);
-    const size_t begin = i == 0 ? 0 : ends_.at(i - 1);
-    return std::string_view(bytes_).substr(begin, ends_.at(i) - begin);
+    const size_t begin = Begin(index);
+    return std::string_view(bytes_).substr(begin, ends_.at(static_cast<size_t>(index)) - begin);
 }
 
-void WordList::Append(std::string_view word)
+std::vector<size_t> WordList::ReferenceStarts(int index) const
 {
+    const size_t begin = Begin(index);
+    const size_t end = ends_.at(static_cast<size_t>(index));
+    std::vector<size_t> starts;
+    for (auto at = std::lower_bound(references_.begin(), references_.end(), begin);
+         at != references_.end() && *at < end; ++at)
+        starts.push_back(*at - begin);
+    return starts;
+}
+
+void WordList::Append(std::string_view word, const std::vector<size_t> &referenceStarts)
+{
+    for (const size_t start : referenceStarts)
+        references_.push_back(bytes_.size() + start);
     bytes_.append(word);
     ends_.push_back(bytes_.size());
 }
@@ -24,7 +44,30 @@ void WordList::Truncate(int count)
         return;
     ends_.resize(static_cast<size_t>(count));
     bytes_.resize(ends_.empty() ? 0 : ends_.back());
+    references_.erase(std::lower_bound(references_.begin(), references_.end(), bytes_.size()),
+                      references_.end());
 }
+
+namespace {
+
+// The words from `from` on, read as the UTF-8 file's bytes, converted one by one: each
+// conversion tells where it wrote references. No line break is part of a character, so a
+// line converts as it would within the whole file.
+void ConvertFromUtf8(WordList &words, int from)
+{
+    WordList read;
+    for (int i = from; i < words.Count(); ++i)
+        read.Append(words.Word(i));
+    words.Truncate(from);
+    std::vector<size_t> starts;
+    for (int i = 0; i < read.Count(); ++i) {
+        starts.clear();
+        const AnsiString word = Cp932FromUtf8(read.Word(i), nullptr, &starts);
+        words.Append(word, starts);
+    }
+}
+
+} // namespace
 
 ReadStatus ReadWordFile(const AnsiString &path, WordList &words)
 {
@@ -32,10 +75,13 @@ ReadStatus ReadWordFile(const AnsiString &path, WordList &words)
     try {
         LineSplitter splitter;
         const auto onLine = [&words](std::string_view line) { words.Append(line); };
-        const ReadStatus status =
-            ReadTextChunks(path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); });
+        TextFileInfo info;
+        const ReadStatus status = ReadTextUnconverted(
+            path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); }, info);
         if (status == ReadStatus::Ok) {
             splitter.Finish(onLine);
+            if (info.encoding == TextEncoding::Utf8)
+                ConvertFromUtf8(words, before);
             return ReadStatus::Ok;
         }
         words.Truncate(before);

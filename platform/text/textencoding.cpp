@@ -191,6 +191,8 @@ void Utf8ToCp932::Emit(char32_t cp, AnsiString &out)
         out.append(bytes);
         return;
     }
+    if (referenceStarts_)
+        referenceStarts_->push_back(out.size());
     char ref[16];
     out.append(ref, static_cast<std::size_t>(WriteReference(cp, ref)));
     ++counts_.references;
@@ -317,6 +319,8 @@ template <bool kStopAtInvalid> bool Utf8ToCp932::Convert(std::string_view utf8, 
                 buffer[n + 1] = form.bytes[1];
                 n += form.length;
             } else {
+                if (referenceStarts_)
+                    referenceStarts_->push_back(out.size() + n);
                 n += static_cast<std::size_t>(WriteReference(cp, buffer + n));
                 ++counts_.references;
             }
@@ -349,9 +353,11 @@ void Utf8ToCp932::Finish(AnsiString &out)
     }
 }
 
-AnsiString Cp932FromUtf8(std::string_view utf8, ConversionCounts *counts)
+AnsiString Cp932FromUtf8(std::string_view utf8, ConversionCounts *counts,
+                         std::vector<std::size_t> *referenceStarts)
 {
     Utf8ToCp932 converter;
+    converter.RecordReferences(referenceStarts);
     AnsiString out;
     out.reserve(utf8.size());
     converter.Feed(utf8, out);

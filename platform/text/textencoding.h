@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/ansistring.h"
 
@@ -81,6 +82,10 @@ public:
     // then of no further use) at the first invalid sequence or without such a sequence.
     bool StartIfUtf8(std::string_view window, AnsiString &out);
     const ConversionCounts &Counts() const { return counts_; }
+    // From now on, where each reference the conversion writes begins (the offset of its
+    // '&' in the `out` it is written to) is appended to `starts`: a reader that must tell
+    // the references it wrote from ones the file held as text.
+    void RecordReferences(std::vector<std::size_t> *starts) { referenceStarts_ = starts; }
 
 private:
     void Emit(char32_t cp, AnsiString &out);
@@ -92,11 +97,14 @@ private:
     Utf8Decoder decoder_;
     ConversionCounts counts_;
     bool sawLong_ = false; // a three- or four-byte sequence was converted
+    std::vector<std::size_t> *referenceStarts_ = nullptr;
 };
 
 // A file's first bytes as the decision looks at them: at most kEncodingWindow, up to the
 // first NUL.
 std::string_view EncodingWindow(std::string_view head);
 
-// A whole UTF-8 text as code page 932; `counts` (optional) receives what was changed.
-AnsiString Cp932FromUtf8(std::string_view utf8, ConversionCounts *counts = nullptr);
+// A whole UTF-8 text as code page 932; `counts` (optional) receives what was changed,
+// `referenceStarts` (optional) where in the result each reference written begins.
+AnsiString Cp932FromUtf8(std::string_view utf8, ConversionCounts *counts = nullptr,
+                         std::vector<std::size_t> *referenceStarts = nullptr);

@@ -30,7 +30,7 @@
 #include "platform/controls/hideselection.h"
 #include "platform/controls/windowfont.h"
 #include "support/failureseams.h"
-#include "support/literalmarks.h"
+#include "support/markbymark.h"
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
@@ -779,22 +779,6 @@ TEST(CheckerJudge, LastMarkScrolledIntoView)
     EXPECT_GT(c.form->RichEdit1->verticalScrollBar()->value(), 0);
 }
 
-// Applies the judge to `literal` as the four operations per mark of the walk, one by one.
-void JudgeMarkByMark(Checker &literal)
-{
-    RichView &view = literal.form->View();
-    const AnsiString bytes = view.ReadViewText();
-    view.SelectAllText();
-    view.SetSelectionStyle({});
-    view.SetSelectionColor(clBlack);
-    for (const CharacterMark &mark : literal::Marks(bytes, literal.form->TickedWords())) {
-        view.SetSelectionStart(mark.Offset);
-        view.SetSelectionLength(mark.Length);
-        view.SetSelectionStyle(FontStyle::Bold);
-        view.SetSelectionColor(clRed);
-    }
-}
-
 // The fast judge against the operations applied one mark at a time, on random texts: the
 // same formats, the same selection and the same scroll positions. Long texts scroll both
 // ways, so every mark's scroll counts, not only the last one's.
@@ -851,7 +835,7 @@ TEST(CheckerJudge, EqualsApplyingEveryMarkAsFourOperations)
             }
             QTest::mouseClick(fast.form->Button3, Qt::LeftButton);
 
-            JudgeMarkByMark(literal);
+            JudgeMarkByMark(*literal.form);
 
             ASSERT_EQ(fast.Length(), literal.Length());
             for (int p = 0; p < fast.Length(); ++p) {
@@ -1136,7 +1120,7 @@ TEST(CheckerJudge, PaintsAsTheMarksAppliedOneByOne)
             c->Paste(row.text);
         }
         QTest::mouseClick(fast.form->Button3, Qt::LeftButton);
-        JudgeMarkByMark(literal);
+        JudgeMarkByMark(*literal.form);
         for (Checker *c : {&fast, &literal}) {
             if (row.focused) {
                 QApplication::setActiveWindow(c->form.get());

@@ -34,14 +34,33 @@ const std::vector<AnsiString> &Pieces()
     return pieces;
 }
 
-AnsiString RandomBytes(std::mt19937 &rng, size_t pieces)
+// The same with references: as a text holds them, in either case, malformed, their
+// characters alone, and as the reference units of words read from UTF-8.
+const std::vector<AnsiString> &PiecesWithReferences()
+{
+    static const std::vector<AnsiString> pieces = [] {
+        std::vector<AnsiString> all = Pieces();
+        const auto unit = [](const char *reference) {
+            return AnsiString(1, kReferenceUnit) + reference;
+        };
+        for (const AnsiString &piece :
+             {AnsiString("&#x1F600;"), AnsiString("&#x1f600;"), AnsiString("&#x2661;"),
+              AnsiString("&#x;"), AnsiString("&"), AnsiString("x"), AnsiString(";"),
+              unit("&#x1F600;"), unit("&#x2661;"), unit("&#X2661;"), unit("&#x")})
+            all.push_back(piece);
+        return all;
+    }();
+    return pieces;
+}
+
+AnsiString RandomBytes(std::mt19937 &rng, const std::vector<AnsiString> &from, size_t pieces)
 {
     AnsiString s;
     for (size_t i = 0; i < pieces; ++i) {
         if (rng() % 8 == 0)
             s += static_cast<char>(rng() % 256);
         else
-            s += Pieces()[rng() % Pieces().size()];
+            s += from[rng() % from.size()];
     }
     return s;
 }
@@ -65,20 +84,23 @@ struct PropertyCase
     size_t maxTextPieces;
     size_t maxWords;
     size_t maxWordPieces;
+    const std::vector<AnsiString> &pieces;
 };
 
 TEST(FindCharacterMarks, EqualsTheLiteralAlgorithmOnRandomBytes)
 {
     const std::vector<PropertyCase> cases = {
-        {"short texts, few words", 1, 2000, 12, 3, 4},
-        {"longer texts, many short words", 2, 300, 120, 8, 3},
-        {"long words over short texts", 3, 500, 8, 2, 20},
+        {"short texts, few words", 1, 2000, 12, 3, 4, Pieces()},
+        {"longer texts, many short words", 2, 300, 120, 8, 3, Pieces()},
+        {"long words over short texts", 3, 500, 8, 2, 20, Pieces()},
+        {"references in texts and words", 4, 2000, 12, 3, 4, PiecesWithReferences()},
+        {"references in longer texts", 5, 300, 120, 6, 4, PiecesWithReferences()},
     };
     for (const PropertyCase &c : cases) {
         SCOPED_TRACE(c.name);
         std::mt19937 rng(c.seed);
         for (int round = 0; round < c.rounds; ++round) {
-            const AnsiString text = RandomBytes(rng, rng() % (c.maxTextPieces + 1));
+            const AnsiString text = RandomBytes(rng, c.pieces, rng() % (c.maxTextPieces + 1));
             std::vector<AnsiString> words(rng() % (c.maxWords + 1));
             for (AnsiString &word : words) {
                 // Some words are cut from the text itself, so their characters do occur.
@@ -86,7 +108,7 @@ TEST(FindCharacterMarks, EqualsTheLiteralAlgorithmOnRandomBytes)
                     const size_t from = rng() % text.size();
                     word = text.substr(from, rng() % (c.maxWordPieces + 1));
                 } else {
-                    word = RandomBytes(rng, rng() % (c.maxWordPieces + 1));
+                    word = RandomBytes(rng, c.pieces, rng() % (c.maxWordPieces + 1));
                 }
             }
             std::string trace = "round " + std::to_string(round) + " text " + Hex(text);
@@ -105,6 +127,12 @@ TEST(FindCharacterMarks, EqualsTheLiteralAlgorithmOnRandomBytes)
                 return true;
             });
             ASSERT_EQ(backwards, expected);
+            std::vector<CharacterMark> whole;
+            WalkMarksBackward(text, words, [&](const CharacterMark &mark) {
+                whole.push_back(mark);
+                return true;
+            });
+            ASSERT_EQ(whole, std::vector<CharacterMark>(walk.rbegin(), walk.rend()));
             const size_t half = expected.size() / 2;
             std::vector<int32_t> stopped;
             WalkMarksBackward(text, words, [&](int32_t offset) {

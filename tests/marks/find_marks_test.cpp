@@ -139,6 +139,106 @@ TEST(FindCharacterMarks, ALongWordOverALongTextGivesOneMarkPerCharacter)
     EXPECT_EQ(marks.last, (CharacterMark{199998, 1}));
 }
 
+// A word character the UTF-8 reading wrote as a reference: the unit byte, then the
+// reference.
+AnsiString Unit(const char *reference)
+{
+    return AnsiString(1, kReferenceUnit) + reference;
+}
+
+struct ReferenceCase
+{
+    const char *name;
+    AnsiString text;
+    std::vector<AnsiString> words;
+    std::vector<CharacterMark> walk; // the marks in the order the walk applies them
+};
+
+TEST(FindCharacterMarks, AReferenceUnitMarksItsReferenceAsOneMark)
+{
+    const AnsiString sentence = "price 100 yen; fox & 6 cats #1 &#x1F600; end";
+    const AnsiString pi = Cp932("ぴ");
+    const std::vector<ReferenceCase> cases = {
+        {"the emoji marks only its reference, not the characters it is written with",
+         sentence,
+         {Unit("&#x1F600;")},
+         {{31, 9}}},
+        {"the same reference from a code page 932 word is nine characters",
+         sentence,
+         {"&#x1F600;"},
+         {{19, 1}, {31, 1}, {28, 1}, {32, 1}, {17, 1}, {33, 1}, {6, 1}, {29, 1},
+          {34, 1}, {15, 1}, {35, 1}, {21, 1}, {36, 1}, {7, 1},  {8, 1}, {37, 1},
+          {38, 1}, {7, 1},  {8, 1},  {37, 1}, {38, 1}, {13, 1}, {39, 1}}},
+        {"between two-byte characters",
+         pi + "&#x1F600;" + Cp932("け") + "&#x1F600;",
+         {Unit("&#x1F600;")},
+         {{2, 9}, {13, 9}}},
+        {"after a two-byte character whose trail byte is a letter",
+         "\x83\x41&#x2009;",
+         {Unit("&#x2009;")},
+         {{2, 8}}},
+        {"an ampersand that is a trail byte begins no reference",
+         "\x83&#x2009;",
+         {Unit("&#x2009;")},
+         {}},
+        {"a word mixing characters and a reference, in word order",
+         "a" + pi + "&#x1F600;A x",
+         {pi + Unit("&#x1F600;") + "a"},
+         {{1, 1}, {3, 9}, {0, 1}, {12, 1}}},
+        {"the reference last in the word ends the walk",
+         "&#x1F600;a",
+         {"a" + Unit("&#x1F600;")},
+         {{9, 1}, {0, 9}}},
+        {"letters of the reference in either case",
+         "&#x1f600; &#X1F600; &#128512;",
+         {Unit("&#x1F600;")},
+         {{0, 9}, {10, 9}}},
+        {"neither a longer nor a shorter reference",
+         "&#x1F6000; &#x1F60; &#x1F600",
+         {Unit("&#x1F600;")},
+         {}},
+        {"characters of other words mark inside the reference too",
+         "x&#x2661;",
+         {Unit("&#x2661;"), "x6"},
+         {{1, 8}, {0, 1}, {3, 1}, {5, 1}, {6, 1}}},
+        {"a reference shared by two words is marked twice",
+         "&#x2661;&#x2009;",
+         {Unit("&#x2661;"), Unit("&#x2009;") + Unit("&#x2661;")},
+         {{0, 8}, {8, 8}, {0, 8}}},
+        {"the unit byte before no reference is a byte of its own",
+         "&#x;a",
+         {Unit("&#x;"), Unit("&#x1234567;")},
+         {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+    };
+    for (const ReferenceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindCharacterMarks(c.text, c.words), literal::FinalState(c.walk));
+        std::vector<int32_t> expected;
+        for (auto m = c.walk.rbegin(); m != c.walk.rend(); ++m)
+            expected.push_back(m->Offset);
+        std::vector<int32_t> backwards;
+        WalkMarksBackward(c.text, c.words, [&](int32_t offset) {
+            backwards.push_back(offset);
+            return true;
+        });
+        EXPECT_EQ(backwards, expected);
+        std::vector<CharacterMark> whole;
+        WalkMarksBackward(c.text, c.words, [&](const CharacterMark &mark) {
+            whole.push_back(mark);
+            return true;
+        });
+        EXPECT_EQ(whole, std::vector<CharacterMark>(c.walk.rbegin(), c.walk.rend()));
+    }
+}
+
+TEST(FindCharacterMarks, WithReferenceUnitsPutsTheUnitBeforeEachWrittenReference)
+{
+    EXPECT_EQ(WithReferenceUnits("a&#x1F600;b&#x1F600;", {1}),
+              "a" + Unit("&#x1F600;") + "b&#x1F600;");
+    EXPECT_EQ(WithReferenceUnits("&#xFFFD;&#x2009;", {0, 8}), Unit("&#xFFFD;") + Unit("&#x2009;"));
+    EXPECT_EQ(WithReferenceUnits("abc", {}), "abc");
+}
+
 TEST(FindCharacterMarks, EmptyInputsGiveNoMarks)
 {
     ExpectMarks({

@@ -122,6 +122,52 @@ TEST(TextEncoding, ChunksCutAnywhereConvertAlike)
     }
 }
 
+// Where the conversion wrote each reference, however the input is cut: a reference the
+// input held as text is none of them.
+TEST(TextEncoding, TheConversionTellsWhereItWroteReferences)
+{
+    struct Case
+    {
+        const char *name;
+        std::string utf8;
+        std::string out;
+        std::vector<std::size_t> starts;
+    };
+    const std::vector<Case> cases = {
+        {"a character the code page lacks, and a reference held as text",
+         "a\U0001F600b&#x2661;",
+         "a&#x1F600;b&#x2661;",
+         {1}},
+        {"after two-byte characters",
+         "あ\U0001F600い\u2661",
+         A + "&#x1F600;" + I + "&#x2661;",
+         {2, 13}},
+        {"invalid bytes, one in the middle and one cut off at the end",
+         "\xFF"
+         "a\xE3\x81",
+         "&#xFFFD;a&#xFFFD;",
+         {0, 9}},
+        {"characters the code page holds", "\u301Cあ", "\x81\x60" + A, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::size_t> whole;
+        EXPECT_EQ(Cp932FromUtf8(c.utf8, nullptr, &whole), c.out);
+        EXPECT_EQ(whole, c.starts);
+        for (std::size_t step = 1; step <= 3; ++step) {
+            Utf8ToCp932 converter;
+            std::vector<std::size_t> starts;
+            converter.RecordReferences(&starts);
+            std::string out;
+            for (std::size_t i = 0; i < c.utf8.size(); i += step)
+                converter.Feed(std::string_view(c.utf8).substr(i, step), out);
+            converter.Finish(out);
+            EXPECT_EQ(out, c.out) << "step " << step;
+            EXPECT_EQ(starts, c.starts) << "step " << step;
+        }
+    }
+}
+
 TEST(TextEncoding, LargeUtf8FileAcrossReadChunks)
 {
     TempDir dir;

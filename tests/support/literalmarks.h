@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -29,6 +30,39 @@ inline char FoldOneByte(char b)
     return (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : b;
 }
 
+inline AnsiString FoldOneBytes(AnsiString s)
+{
+    for (char &c : s)
+        c = FoldOneByte(c);
+    return s;
+}
+
+// One character of a word: its bytes, and whether it is a reference unit (then its bytes
+// are the reference, without the unit byte).
+struct WordCharacter
+{
+    AnsiString bytes;
+    bool reference = false;
+};
+
+inline std::vector<WordCharacter> WordCharacters(const AnsiString &word)
+{
+    std::vector<WordCharacter> chars;
+    for (size_t i = 0; i < word.size();) {
+        const size_t reference =
+            word[i] == kReferenceUnit ? ReferenceLength(std::string_view(word).substr(i + 1)) : 0;
+        if (reference > 0) {
+            chars.push_back({word.substr(i + 1, reference), true});
+            i += 1 + reference;
+        } else {
+            const AnsiString c = Characters(word.substr(i, 2)).front();
+            chars.push_back({c, false});
+            i += c.size();
+        }
+    }
+    return chars;
+}
+
 // The platform's upper-casing, remembered only so the literal loop stays quick.
 inline const AnsiString &Upper(const AnsiString &ch)
 {
@@ -44,9 +78,17 @@ inline std::vector<CharacterMark> Marks(const AnsiString &text,
 {
     std::vector<CharacterMark> marks;
     for (const AnsiString &word : words) {
-        for (const AnsiString &c : Characters(word)) {
+        for (const auto &[c, reference] : WordCharacters(word)) {
             for (int p = 1; p <= static_cast<int>(text.size()); ++p) {
                 const ByteKind kind = ByteKindAt(text, p);
+                if (reference) {
+                    // The same reference from a character's start, letters in either case.
+                    if (kind == ByteKind::Single &&
+                        FoldOneBytes(text.substr(static_cast<size_t>(p) - 1, c.size())) ==
+                            FoldOneBytes(c))
+                        marks.push_back(CharacterMark{p - 1, static_cast<int32_t>(c.size())});
+                    continue;
+                }
                 bool match = false;
                 if (kind == ByteKind::Single) {
                     match = c.size() == 1 && FoldOneByte(c[0]) == FoldOneByte(text[p - 1]);
@@ -62,16 +104,18 @@ inline std::vector<CharacterMark> Marks(const AnsiString &text,
     return marks;
 }
 
-// What applying `sequence` in order leaves: the marked offsets once each, and the last mark.
+// What applying `sequence` in order leaves: the marked offsets once each (every byte a
+// mark covers), and the last mark.
 inline CharacterMarks FinalState(const std::vector<CharacterMark> &sequence)
 {
     CharacterMarks state;
     std::vector<bool> seen;
     for (const CharacterMark &mark : sequence) {
-        const auto at = static_cast<size_t>(mark.Offset);
-        if (seen.size() <= at)
-            seen.resize(at + 1, false);
-        seen[at] = true;
+        const auto end = static_cast<size_t>(mark.Offset + mark.Length);
+        if (seen.size() < end)
+            seen.resize(end, false);
+        std::fill(seen.begin() + mark.Offset, seen.begin() + static_cast<std::ptrdiff_t>(end),
+                  true);
     }
     for (size_t at = 0; at < seen.size(); ++at) {
         if (seen[at])
