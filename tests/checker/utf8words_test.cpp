@@ -107,13 +107,12 @@ TEST(Utf8WordList, TickedWordsKnowWhereTheReadingWroteReferences)
 }
 
 // Which characters of the view are bold red ('x') and which not ('.'), one per position.
-std::string MarkedCharacters(QTextDocument &document)
+// Which characters of the view are drawn marked (bold red): 'x', else '.'.
+std::string MarkedCharacters(const TRichEdit &view)
 {
-    QTextCursor cursor(&document);
     std::string marks;
-    for (int i = 1; i < document.characterCount(); ++i) {
-        cursor.setPosition(i); // the format of the character before the cursor
-        const QTextCharFormat format = cursor.charFormat();
+    for (int i = 0; i + 1 < view.document()->characterCount(); ++i) {
+        const QTextCharFormat format = view.FormatAt(i);
         const bool marked =
             format.fontWeight() == QFont::Bold && format.foreground().color() == QColor(255, 0, 0);
         marks += marked ? 'x' : '.';
@@ -164,7 +163,7 @@ TEST(Utf8WordList, ACharacterOutsideTheCodePageMarksItsReferenceAsOneMark)
         QApplication::clipboard()->setText(c.text);
         QTest::mouseClick(form.Button2, Qt::LeftButton);
         QTest::mouseClick(form.Button3, Qt::LeftButton);
-        const std::string marks = MarkedCharacters(*form.RichEdit1->document());
+        const std::string marks = MarkedCharacters(*form.RichEdit1);
         ASSERT_EQ(marks.size(), c.marks.size());
         for (size_t i = 0; i < marks.size(); ++i) {
             SCOPED_TRACE("position " + std::to_string(i));
@@ -229,8 +228,8 @@ TEST(Utf8WordList, TheJudgeWithReferencesEqualsApplyingEveryMark)
             QTest::mouseClick(fast.form->Button3, Qt::LeftButton);
             JudgeMarkByMark(*literal.form);
 
-            EXPECT_EQ(MarkedCharacters(*fast.form->RichEdit1->document()),
-                      MarkedCharacters(*literal.form->RichEdit1->document()));
+            EXPECT_EQ(MarkedCharacters(*fast.form->RichEdit1),
+                      MarkedCharacters(*literal.form->RichEdit1));
             const QTextCursor a = fast.form->RichEdit1->textCursor();
             const QTextCursor b = literal.form->RichEdit1->textCursor();
             EXPECT_EQ(std::make_pair(a.anchor(), a.position()),
