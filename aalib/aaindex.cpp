@@ -149,7 +149,7 @@ void AAIndex::Clear()
     textLength_ = 0;
     aas_ = 0;
     decltype(separators_)().swap(separators_);
-    decltype(headingCandidates_)().swap(headingCandidates_);
+    headingCandidates_ = {};
 }
 
 ReadStatus AAIndex::Load(const AnsiString &path)
@@ -189,7 +189,9 @@ ReadStatus AAIndex::Load(const AnsiString &path)
         separators_ = scan.TakeSeparators();
         separators_.shrink_to_fit();
         headingCandidates_ = scan.TakeHeadingCandidates();
-        headingCandidates_.shrink_to_fit();
+        headingCandidates_.aas.shrink_to_fit();
+        headingCandidates_.lines.shrink_to_fit();
+        headingCandidates_.ends.shrink_to_fit();
         // Bytes that are all after a NUL still make one empty AA.
         aas_ = fed > 0 ? static_cast<int>(separators_.size()) + 1 : 0;
         return ReadStatus::Ok;
@@ -301,6 +303,21 @@ AnsiString AAIndex::Text(int aa) const
     } catch (const std::exception &) {
         text.clear();
     }
+    return text;
+}
+
+AnsiString AAIndex::HeadingCandidateLine(std::size_t i) const
+{
+    const AAScan::HeadingCandidates &c = headingCandidates_;
+    if (i >= c.aas.size())
+        return {};
+    const std::uint32_t from = i == 0 ? 0 : c.ends[i - 1];
+    if (c.ends[i] != from)
+        return c.lines.substr(from, c.ends[i] - from);
+    // A candidate's line is never empty: this one was not kept.
+    AnsiString text = Text(c.aas[i]);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
     return text;
 }
 
@@ -447,5 +464,6 @@ bool AAIndex::FilterInChunks(std::string_view filter, int last, const std::atomi
 std::size_t AAIndex::BytesHeld() const
 {
     return separators_.capacity() * sizeof(AAScan::SeparatorSpan) +
-           headingCandidates_.capacity() * sizeof(int) + path_.capacity();
+           headingCandidates_.aas.capacity() * sizeof(int) + headingCandidates_.lines.capacity() +
+           headingCandidates_.ends.capacity() * sizeof(std::uint32_t) + path_.capacity();
 }

@@ -214,6 +214,7 @@ void AAScan::Probe(const char *p, const char *end)
             stage_ = Stage::No;
             return;
         }
+        line_ += *p;
         ++p;
         if (++prefixMatched_ == static_cast<int>(open.size()))
             stage_ = Stage::Line;
@@ -221,6 +222,11 @@ void AAScan::Probe(const char *p, const char *end)
     if (stage_ == Stage::Line && p < end) {
         // No NUL before `end`: the scan's end stops at the first one.
         const char *brk = FindLineBreak(p, end);
+        const auto length = static_cast<std::size_t>(brk - p);
+        if (line_.size() + length > kCandidateLineBytes)
+            lineTooLong_ = true;
+        else
+            line_.append(p, length);
         if (brk < end && *brk == '\n') {
             stage_ = Stage::Ended;
             lineEnd_ = Offset(brk) + 1;
@@ -244,10 +250,22 @@ void AAScan::EndProbe(long long start)
         return;
     const bool oneLine = stage_ == Stage::Ended ? lineEnd_ == start
                                                 : stage_ == Stage::Line || stage_ == Stage::AfterCR;
-    if (oneLine)
-        (utf8Prefix_ ? utf8Candidates_ : candidates_).push_back(static_cast<int>(block_));
+    if (oneLine) {
+        HeadingCandidates &c = candidates_[utf8Prefix_ ? 1 : 0];
+        c.aas.push_back(static_cast<int>(block_));
+        if (!lineTooLong_)
+            c.lines += line_;
+        c.ends.push_back(static_cast<std::uint32_t>(c.lines.size()));
+    }
     stage_ = Stage::Prefix;
     prefixMatched_ = 0;
+    line_.clear();
+    lineTooLong_ = false;
+}
+
+AAScan::HeadingCandidates AAScan::TakeHeadingCandidates()
+{
+    return std::move(candidates_[0]);
 }
 
 void AAScan::Finish(bool utf8)
@@ -255,9 +273,22 @@ void AAScan::Finish(bool utf8)
     if (!stopped_ && carriedHyphens_ == kSeparatorLength)
         Separator(textEnd_ - kSeparatorLength, textEnd_, nullptr, nullptr);
     EndProbe(textEnd_);
-    if (utf8)
-        candidates_.swap(utf8Candidates_);
-    decltype(utf8Candidates_)().swap(utf8Candidates_);
+    if (utf8) {
+        // Each line converted on its own, as the AA it is read from would be.
+        HeadingCandidates &c = candidates_[1];
+        AnsiString converted;
+        std::uint32_t from = 0;
+        for (std::uint32_t &end : c.ends) {
+            Utf8ToCp932 converter;
+            converter.Feed(std::string_view(c.lines).substr(from, end - from), converted);
+            converter.Finish(converted);
+            from = end;
+            end = static_cast<std::uint32_t>(converted.size());
+        }
+        c.lines.swap(converted);
+        std::swap(candidates_[0], candidates_[1]);
+    }
+    candidates_[1] = {};
     carriedHyphens_ = -1;
     endsOnSeparator_ = afterSeparator_ && textEnd_ == separatorEnd_;
     if (afterSeparator_ && textEnd_ > separatorEnd_)

@@ -48,7 +48,8 @@ std::optional<std::string_view> HeadingOf(std::string_view aaText)
         const char b = line[i];
         if (b == '\r' || b == '\n' || b == '\0')
             return std::nullopt;
-        const std::size_t len = IsLeadByte(static_cast<unsigned char>(b)) && i + 1 < line.size() ? 2 : 1;
+        const std::size_t len =
+            IsLeadByte(static_cast<unsigned char>(b)) && i + 1 < line.size() ? 2 : 1;
         if (!IsBlankCharacter(line.substr(i, len)))
             lastStart = i;
         i += len;
@@ -147,10 +148,11 @@ PlaceTree PlaceTree::Build(const std::vector<Heading> &headings, int aas)
 PlaceTree PlaceTree::FromIndex(const AAIndex &index)
 {
     std::vector<Heading> headings;
-    for (const int aa : index.HeadingCandidates()) {
-        const AnsiString text = index.Text(aa);
-        if (const auto inside = HeadingOf(text))
-            headings.push_back({aa, AnsiString(*inside)});
+    const std::vector<int> &candidates = index.HeadingCandidates();
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const AnsiString line = index.HeadingCandidateLine(i);
+        if (const auto inside = HeadingOf(line))
+            headings.push_back({candidates[i], AnsiString(*inside)});
     }
     return Build(headings, index.AAsInFile());
 }
@@ -218,7 +220,8 @@ std::vector<PlaceTree::Range> PlaceTree::TotalRanges(int place) const
         all.insert(all.end(), p.ranges.begin(), p.ranges.end());
         todo.insert(todo.end(), p.children.begin(), p.children.end());
     }
-    std::sort(all.begin(), all.end(), [](const Range &a, const Range &b) { return a.first < b.first; });
+    std::sort(all.begin(), all.end(),
+              [](const Range &a, const Range &b) { return a.first < b.first; });
     std::vector<Range> joined;
     for (const Range &r : all) {
         if (!joined.empty() && joined.back().end == r.first)

@@ -57,10 +57,16 @@ TEST(HeadingOf, IsTheTextInsideAOneLineAA)
         {"a close inside", Sj("【a】】"), Sj("a】")},
         {"brackets inside a path", Sj("【【第一部】/b】"), Sj("【第一部】/b")},
         // "＝" is 81 81: with 7A ("z") after it the bytes end in 81 7A, a "】" that is not one.
-        {"a close that is a trail byte and a letter", "\x81\x79" "a\x81\x81\x7a", std::nullopt},
+        {"a close that is a trail byte and a letter",
+         "\x81\x79"
+         "a\x81\x81\x7a",
+         std::nullopt},
         {"a close after a character ending in 81", Sj("【＝】"), Sj("＝")},
         {"a lead byte cut off after the close", Sj("【a】") + "\x81", std::nullopt},
-        {"a close cut in half", "\x81\x79" "a\x81", std::nullopt},
+        {"a close cut in half",
+         "\x81\x79"
+         "a\x81",
+         std::nullopt},
     };
     for (const HeadingCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,9 +81,9 @@ TEST(HeadingOf, IsTheTextInsideAOneLineAA)
 TEST(IsPathText, NeedsASlashAndNoEmptyPart)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"a/b", true},        {"a/b/c", true},      {"a", false},
-        {"a//b", false},      {"/a", false},        {"a/", false},
-        {"/", false},         {Sj("a／b"), false}, {Sj("【x】/やる夫"), true},
+        {"a/b", true},   {"a/b/c", true},     {"a", false},
+        {"a//b", false}, {"/a", false},       {"a/", false},
+        {"/", false},    {Sj("a／b"), false}, {Sj("【x】/やる夫"), true},
     };
     for (const auto &[text, path] : cases) {
         SCOPED_TRACE(text);
@@ -314,9 +320,9 @@ std::string NameOf(const PlaceTree &tree, int place)
 // is held by its place alone, and the totals add up.
 TEST(PlaceTree, PlaceOfAgreesWithAWalk)
 {
-    const std::vector<std::string> pool = {"【a】", "【b】", "【a/x】", "【a/x/y】", "【b/x】",
-                                           "【g】", "【a/】", "【x】",   "-",        "-",
-                                           "-",     "-",     "-",       "【a//x】"};
+    const std::vector<std::string> pool = {"【a】", "【b】",  "【a/x】", "【a/x/y】", "【b/x】",
+                                           "【g】", "【a/】", "【x】",   "-",         "-",
+                                           "-",     "-",      "-",       "【a//x】"};
     std::mt19937 rng(23);
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -377,9 +383,9 @@ bool IsCandidate(const std::string &text)
 // finds the same however its input is cut.
 TEST(HeadingCandidates, AgreeWithEveryAARead)
 {
-    const std::vector<std::string> cp932 = {"\x81\x79", "\x81\x7a", "\x81", "\x79", "a",
-                                            "\x81\x40", " ",        "\r\n", "\n",   "\r",
-                                            "\xe3\x80\x90"};
+    const std::vector<std::string> cp932 = {"\x81\x79", "\x81\x7a", "\x81",        "\x79",
+                                            "a",        "\x81\x40", " ",           "\r\n",
+                                            "\n",       "\r",       "\xe3\x80\x90"};
     const std::vector<std::string> utf8 = {"【", "】", "a", "あ", "　", " ", "\r\n", "\n", "\r"};
     std::mt19937 rng(932);
     TempDir dir;
@@ -408,11 +414,17 @@ TEST(HeadingCandidates, AgreeWithEveryAARead)
             AAIndex index;
             ASSERT_EQ(index.Load(dir.File("zubrik.txt")), ReadStatus::Ok);
             std::vector<int> expected;
+            std::vector<std::string> lines;
             for (int k = 0; k < index.AAsInFile(); ++k) {
-                if (IsCandidate(index.Text(k)))
+                const std::string aa = index.Text(k);
+                if (IsCandidate(aa)) {
                     expected.push_back(k);
+                    lines.push_back(SplitLines(aa).front());
+                }
             }
             EXPECT_EQ(index.HeadingCandidates(), expected);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                EXPECT_EQ(index.HeadingCandidateLine(i), lines[i]) << "candidate " << i;
             for (const std::size_t size : {1u, 2u, 3u, 5u, 0u}) {
                 SCOPED_TRACE("chunks of " + std::to_string(size) + " (0: random)");
                 AAScan scan;
@@ -423,7 +435,12 @@ TEST(HeadingCandidates, AgreeWithEveryAARead)
                     at += n;
                 }
                 scan.Finish(isUtf8);
-                EXPECT_EQ(scan.TakeHeadingCandidates(), expected);
+                const AAScan::HeadingCandidates found = scan.TakeHeadingCandidates();
+                EXPECT_EQ(found.aas, expected);
+                std::string joined;
+                for (const std::string &line : lines)
+                    joined += line;
+                EXPECT_EQ(found.lines, joined) << "the lines kept, converted when UTF-8";
             }
         }
     }
@@ -446,11 +463,36 @@ TEST(PlaceTree, FromTheIndexOfALibraryFile)
             << "a heading of two lines is no candidate";
         const PlaceTree tree = PlaceTree::FromIndex(index);
         EXPECT_EQ(Dump(tree), Sj("root 0-0 =1/4\n"
-                              "  path やる夫 (やる夫) =0/3\n"
-                              "    path 喜び (やる夫/喜び) 2-2 =1/2\n"
-                              "      group ポーズ (やる夫/喜び) 4-4 =1/1\n"
-                              "    path 怒り (やる夫/怒り) 6-6 =1/1\n"
-                              "      group やらない夫 (やる夫/怒り) =0/0\n"));
+                                 "  path やる夫 (やる夫) =0/3\n"
+                                 "    path 喜び (やる夫/喜び) 2-2 =1/2\n"
+                                 "      group ポーズ (やる夫/喜び) 4-4 =1/1\n"
+                                 "    path 怒り (やる夫/怒り) 6-6 =1/1\n"
+                                 "      group やらない夫 (やる夫/怒り) =0/0\n"));
+    }
+}
+
+// A line too long to keep in the pass is read back from the file when the tree is made.
+TEST(PlaceTree, ReadsBackAHeadingTooLongToKeep)
+{
+    std::string part;
+    while (part.size() <= AAScan::kCandidateLineBytes)
+        part += "ab";
+    const std::string utf8 = CrLf({"【" + part + "/x】", SEP, "AA", SEP, "【g】"});
+    for (const bool isUtf8 : {false, true}) {
+        SCOPED_TRACE(isUtf8 ? "UTF-8" : "code page 932");
+        TempDir dir;
+        dir.Write("zubrik.txt", isUtf8 ? std::string(kUtf8Bom) + utf8 : Sj(utf8));
+        AAIndex index;
+        ASSERT_EQ(index.Load(dir.File("zubrik.txt")), ReadStatus::Ok);
+        ASSERT_EQ(index.HeadingCandidates(), (std::vector<int>{0, 2}));
+        EXPECT_EQ(index.HeadingCandidateLine(0), Sj("【" + part + "/x】"));
+        EXPECT_EQ(index.HeadingCandidateLine(1), Sj("【g】"));
+        EXPECT_EQ(index.HeadingCandidateLine(2), "") << "no such candidate";
+        const PlaceTree tree = PlaceTree::FromIndex(index);
+        const int x = tree.FindPath(part + "/x");
+        ASSERT_GE(x, 0);
+        EXPECT_EQ(tree.PlaceOf(1), x);
+        EXPECT_EQ(tree.At(tree.PlaceOf(2)).name, "g");
     }
 }
 
