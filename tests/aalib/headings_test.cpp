@@ -446,6 +446,14 @@ TEST(HeadingCandidates, AgreeWithEveryAARead)
     }
 }
 
+// Indexes a library file of the text `utf8`, written in code page 932 or in UTF-8 with a
+// byte-order mark.
+void LoadLibrary(TempDir &dir, AAIndex &index, const std::string &utf8, bool isUtf8)
+{
+    dir.Write("zubrik.txt", isUtf8 ? std::string(kUtf8Bom) + utf8 : Sj(utf8));
+    ASSERT_EQ(index.Load(dir.File("zubrik.txt")), ReadStatus::Ok);
+}
+
 // The tree of a library file: its headings read back through the index, in code page 932
 // and in UTF-8 with a byte-order mark.
 TEST(PlaceTree, FromTheIndexOfALibraryFile)
@@ -456,9 +464,8 @@ TEST(PlaceTree, FromTheIndexOfALibraryFile)
     for (const bool isUtf8 : {false, true}) {
         SCOPED_TRACE(isUtf8 ? "UTF-8" : "code page 932");
         TempDir dir;
-        dir.Write("zubrik.txt", isUtf8 ? std::string(kUtf8Bom) + utf8 : Sj(utf8));
         AAIndex index;
-        ASSERT_EQ(index.Load(dir.File("zubrik.txt")), ReadStatus::Ok);
+        LoadLibrary(dir, index, utf8, isUtf8);
         EXPECT_EQ(index.HeadingCandidates(), (std::vector<int>{1, 3, 5, 7}))
             << "a heading of two lines is no candidate";
         const PlaceTree tree = PlaceTree::FromIndex(index);
@@ -481,9 +488,8 @@ TEST(PlaceTree, ReadsBackAHeadingTooLongToKeep)
     for (const bool isUtf8 : {false, true}) {
         SCOPED_TRACE(isUtf8 ? "UTF-8" : "code page 932");
         TempDir dir;
-        dir.Write("zubrik.txt", isUtf8 ? std::string(kUtf8Bom) + utf8 : Sj(utf8));
         AAIndex index;
-        ASSERT_EQ(index.Load(dir.File("zubrik.txt")), ReadStatus::Ok);
+        LoadLibrary(dir, index, utf8, isUtf8);
         ASSERT_EQ(index.HeadingCandidates(), (std::vector<int>{0, 2}));
         EXPECT_EQ(index.HeadingCandidateLine(0), Sj("【" + part + "/x】"));
         EXPECT_EQ(index.HeadingCandidateLine(1), Sj("【g】"));
