@@ -306,19 +306,13 @@ AnsiString AAIndex::Text(int aa) const
     return text;
 }
 
-AnsiString AAIndex::HeadingCandidateLine(std::size_t i) const
+std::string_view AAIndex::HeadingCandidateLine(std::size_t i) const
 {
     const AAScan::HeadingCandidates &c = headingCandidates_;
     if (i >= c.aas.size())
         return {};
     const std::uint32_t from = i == 0 ? 0 : c.ends[i - 1];
-    if (c.ends[i] != from)
-        return c.lines.substr(from, c.ends[i] - from);
-    // A candidate's line is never empty: this one was not kept.
-    AnsiString text = Text(c.aas[i]);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
-        text.pop_back();
-    return text;
+    return std::string_view(c.lines).substr(from, c.ends[i] - from);
 }
 
 void AAIndex::AppendLines(int aa, LineList &lines) const

@@ -64,9 +64,9 @@ public:
     // The AAs whose text begins with "【" and is one line (no line break but one at its end),
     // in order, found by Load's pass: every heading AA is one of them (HeadingOf tells which).
     const std::vector<int> &HeadingCandidates() const { return headingCandidates_.aas; }
-    // The line of the `i`-th of them (code page 932, without its line break): kept by the
-    // pass, or read from the file when it was too long to keep (empty when it cannot be).
-    AnsiString HeadingCandidateLine(std::size_t i) const;
+    // The line of the `i`-th of them as the pass kept it (code page 932, without its line
+    // break); empty for a line too long to keep (AAScan::kCandidateLineBytes), which Text reads.
+    std::string_view HeadingCandidateLine(std::size_t i) const;
 
     // Bytes held, for the memory figure.
     std::size_t BytesHeld() const;

@@ -64,11 +64,12 @@ public:
         int total = 0; // AAs it and every place under it hold
     };
 
-    // One heading AA of the library: its number and the text inside its "【】".
+    // One heading AA of the library: its number and the text inside its "【】" (held by the
+    // caller while the tree is built).
     struct Heading
     {
         int aa = 0;
-        AnsiString text;
+        std::string_view text;
     };
 
     // The root alone, holding no AA.
@@ -77,7 +78,7 @@ public:
     // of the library in order (numbers below `aas`); none gives the root with every AA.
     static PlaceTree Build(const std::vector<Heading> &headings, int aas);
     // The same, for the library `index` holds: the lines of its heading candidates, as its pass
-    // over the file kept them, checked (no second read of the file).
+    // over the file kept them, checked (only a line too long to keep is read again).
     static PlaceTree FromIndex(const AAIndex &index);
 
     int Size() const { return static_cast<int>(places_.size()); }

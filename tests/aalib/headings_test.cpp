@@ -91,16 +91,19 @@ TEST(IsPathText, NeedsASlashAndNoEmptyPart)
     }
 }
 
-// A library written one AA a line: a heading as its text (UTF-8), any other AA as "-".
-std::vector<PlaceTree::Heading> HeadingsOf(const std::vector<std::string> &aas)
+// The tree of a library written one AA a string: a heading as its text (UTF-8), any other AA
+// as "-".
+PlaceTree TreeOf(const std::vector<std::string> &aas)
 {
+    std::vector<std::string> texts;
+    for (const std::string &aa : aas)
+        texts.push_back(Sj(aa));
     std::vector<PlaceTree::Heading> headings;
-    for (std::size_t k = 0; k < aas.size(); ++k) {
-        const std::string text = Sj(aas[k]);
-        if (const auto inside = HeadingOf(text))
-            headings.push_back({static_cast<int>(k), std::string(*inside)});
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (const auto inside = HeadingOf(texts[k]))
+            headings.push_back({static_cast<int>(k), *inside});
     }
-    return headings;
+    return PlaceTree::Build(headings, static_cast<int>(aas.size()));
 }
 
 const char *KindName(PlaceTree::Kind kind)
@@ -255,7 +258,7 @@ TEST(PlaceTree, PathsMakeATreeAndOtherHeadingsGroups)
     };
     for (const TreeCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const PlaceTree tree = PlaceTree::Build(HeadingsOf(c.aas), static_cast<int>(c.aas.size()));
+        const PlaceTree tree = TreeOf(c.aas);
         EXPECT_EQ(Dump(tree), Sj(c.tree));
     }
 }
@@ -263,7 +266,7 @@ TEST(PlaceTree, PathsMakeATreeAndOtherHeadingsGroups)
 TEST(PlaceTree, FindsPlacesByPath)
 {
     const std::vector<std::string> aas = {"【a/b】", "-", "【g】", "【a/c】", "-"};
-    const PlaceTree tree = PlaceTree::Build(HeadingsOf(aas), 5);
+    const PlaceTree tree = TreeOf(aas);
     const int b = tree.FindPath("a/b");
     ASSERT_GE(b, 0);
     EXPECT_EQ(tree.At(b).path, "a/b");
@@ -333,7 +336,7 @@ TEST(PlaceTree, PlaceOfAgreesWithAWalk)
         std::vector<PlaceTree::Heading> headings;
         for (int k = 0; k < n; ++k) {
             if (const auto inside = HeadingOf(texts[static_cast<std::size_t>(k)]))
-                headings.push_back({k, std::string(*inside)});
+                headings.push_back({k, *inside});
         }
         const PlaceTree tree = PlaceTree::Build(headings, n);
         const std::vector<std::string> expected = WalkPlaces(texts);
@@ -491,7 +494,7 @@ TEST(PlaceTree, ReadsBackAHeadingTooLongToKeep)
         AAIndex index;
         LoadLibrary(dir, index, utf8, isUtf8);
         ASSERT_EQ(index.HeadingCandidates(), (std::vector<int>{0, 2}));
-        EXPECT_EQ(index.HeadingCandidateLine(0), Sj("【" + part + "/x】"));
+        EXPECT_EQ(index.HeadingCandidateLine(0), "") << "too long to keep";
         EXPECT_EQ(index.HeadingCandidateLine(1), Sj("【g】"));
         EXPECT_EQ(index.HeadingCandidateLine(2), "") << "no such candidate";
         const PlaceTree tree = PlaceTree::FromIndex(index);
