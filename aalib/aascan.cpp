@@ -141,15 +141,27 @@ void AAScan::Scan(const char *p, const char *end, bool atLineStart)
 
 void AAScan::Separator(long long start, long long breakAt, const char *breakByte, const char *end)
 {
-    ProbeUpTo(start);
-    EndProbe(start);
+    if (probing_ && stage_ != Stage::No) {
+        ProbeUpTo(start);
+        EndProbe(start);
+    }
     long long after = breakAt;
     if (breakByte != nullptr) {
         after = breakAt + 1;
         if (*breakByte == '\r' && breakByte + 1 < end && breakByte[1] == '\n')
             ++after;
     }
-    probeAt_ = after;
+    if (probing_) {
+        // Most AAs are ruled out by their first byte, here while it is at hand.
+        stage_ = Stage::Prefix;
+        prefixMatched_ = 0;
+        line_.clear();
+        lineTooLong_ = false;
+        probeAt_ = after;
+        const char *first = breakByte == nullptr ? nullptr : breakByte + (after - breakAt);
+        if (first != nullptr && first < end && *first != '\x81' && *first != '\xe3')
+            stage_ = Stage::No;
+    }
     if (afterSeparator_ && start > separatorEnd_)
         ++count_; // a line stood between the last separator and this one
     afterSeparator_ = true;
@@ -246,8 +258,6 @@ void AAScan::Probe(const char *p, const char *end)
 
 void AAScan::EndProbe(long long start)
 {
-    if (!probing_)
-        return;
     const bool oneLine = stage_ == Stage::Ended ? lineEnd_ == start
                                                 : stage_ == Stage::Line || stage_ == Stage::AfterCR;
     if (oneLine) {
@@ -257,10 +267,6 @@ void AAScan::EndProbe(long long start)
             c.lines += line_;
         c.ends.push_back(static_cast<std::uint32_t>(c.lines.size()));
     }
-    stage_ = Stage::Prefix;
-    prefixMatched_ = 0;
-    line_.clear();
-    lineTooLong_ = false;
 }
 
 AAScan::HeadingCandidates AAScan::TakeHeadingCandidates()
@@ -272,7 +278,8 @@ void AAScan::Finish(bool utf8)
 {
     if (!stopped_ && carriedHyphens_ == kSeparatorLength)
         Separator(textEnd_ - kSeparatorLength, textEnd_, nullptr, nullptr);
-    EndProbe(textEnd_);
+    if (probing_ && stage_ != Stage::No)
+        EndProbe(textEnd_);
     if (utf8) {
         // Each line converted on its own, as the AA it is read from would be.
         HeadingCandidates &c = candidates_[1];

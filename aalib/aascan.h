@@ -82,8 +82,8 @@ private:
     // chunk, or in [p, end) of it.
     void ProbeUpTo(long long offset);
     void Probe(const char *p, const char *end);
-    // The current AA (number block_) ends where a separator starts at `start`, or the text
-    // ends there: kept when it was a candidate.
+    // The current AA (number block_), looked at up to `start`, ends where a separator starts
+    // at `start`, or the text ends there: kept when it was a candidate.
     void EndProbe(long long start);
     long long Offset(const char *p) const { return chunkOffset_ + (p - chunk_); }
 
