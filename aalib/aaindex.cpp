@@ -213,7 +213,7 @@ long long AAIndex::EndOf(int aa) const
     return std::max(end, StartOf(aa));
 }
 
-bool AAIndex::ReadText(long long from, long long to, AnsiString &out) const
+bool AAIndex::ReadText(long long from, long long to, AnsiString &out, bool whole) const
 {
     out.clear();
     if (to <= from)
@@ -224,7 +224,8 @@ bool AAIndex::ReadText(long long from, long long to, AnsiString &out) const
     if (utf8_) {
         Utf8ToCp932 converter;
         converter.Feed(bytes, out);
-        converter.Finish(out);
+        if (whole)
+            converter.Finish(out);
     } else {
         out = std::move(bytes);
     }
@@ -255,7 +256,7 @@ AnsiString AAIndex::FirstLineWhere(int aa, bool (*accept)(std::string_view)) con
         const bool whole = to == end;
         AnsiString text;
         try {
-            if (!ReadText(start, to, text))
+            if (!ReadText(start, to, text, whole))
                 return {};
         } catch (const std::exception &) {
             return {};
@@ -268,12 +269,17 @@ AnsiString AAIndex::FirstLineWhere(int aa, bool (*accept)(std::string_view)) con
             const std::string_view line(p, static_cast<std::size_t>(brk - p));
             const bool ended = brk < stop && (*brk != '\r' || brk + 1 < stop || whole);
             if (!ended && !whole) {
-                // Not yet ended: enough of a line it takes is enough for a row.
-                if (line.size() >= 2 * kTitleBytes && accept(line)) {
+                // Not yet ended: enough of a line it takes is enough for a row. A lead byte
+                // the read cut off from its trail byte is not judged on its own.
+                std::string_view seen = line;
+                if (!seen.empty() && IsLeadByte(static_cast<unsigned char>(seen.back())) &&
+                    IsCharacterStart(seen, seen.size() - 1))
+                    seen.remove_suffix(1);
+                if (seen.size() >= 2 * kTitleBytes && accept(seen)) {
                     std::size_t cut = kTitleBytes;
-                    if (!IsCharacterStart(line, cut))
+                    if (!IsCharacterStart(seen, cut))
                         --cut;
-                    return AnsiString(line.substr(0, cut));
+                    return AnsiString(seen.substr(0, cut));
                 }
                 break;
             }

@@ -75,9 +75,11 @@ private:
     AnsiString FirstLineWhere(int aa, bool (*accept)(std::string_view)) const;
     long long StartOf(int aa) const;
     long long EndOf(int aa) const;
-    // The file's bytes from text offset `from` to `to`, as code page 932 when `convert`;
-    // false when the file is no longer the one indexed.
-    bool ReadText(long long from, long long to, AnsiString &out) const;
+    // The file's bytes from text offset `from` to `to` as code page 932 (a UTF-8 library
+    // converted); false when the file is no longer the one indexed. Unless `whole`, the
+    // range ends inside an AA, and a UTF-8 character it cuts is left out rather than taken
+    // as an invalid sequence.
+    bool ReadText(long long from, long long to, AnsiString &out, bool whole = true) const;
 
     AnsiString path_;
     FileIdentity identity_; // the file indexed: reads from any other one fail

@@ -23,16 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "monotonicms.h"
+
 extern char **environ;
 
 namespace {
-
-double MonotonicMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // "key=value" in the words of a line; empty when not there.
 std::string Field(const std::vector<std::string> &words, const std::string &key)

@@ -106,9 +106,7 @@ QVariant AAListModel::data(const QModelIndex &index, int role) const
         shown = *made;
         titles_.insert(aa, made);
     }
-    if (entry != nullptr)
-        return shown + entry->note;
-    return shown + PlaceNote(aa);
+    return shown + PlaceNote(aa) + (entry != nullptr ? entry->note : QString());
 }
 
 QString AAListModel::PlaceNote(int aa) const

@@ -78,7 +78,7 @@ void AAListWindow::CreateControls()
     filterRow->addWidget(GridBox);
     layout->addLayout(filterRow);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    auto *splitter = FSplitter = new QSplitter(Qt::Horizontal, this);
     PlacesTree = new QTreeWidget(splitter);
     PlacesTree->setHeaderHidden(true);
     PlacesTree->setColumnCount(1);
@@ -634,6 +634,15 @@ void AAListWindow::SetGrid(bool on)
     }
     const bool focused = ShownView()->hasFocus();
     FViews->setCurrentWidget(on ? AAGrid : AAList);
+    // Pictures want room for three cells a row: the preview gives it up.
+    QList<int> sizes = FSplitter->sizes();
+    const int wanted = 3 * AAPictureDelegate::CellSize().width() + 24;
+    if (on && sizes.size() == 3 && sizes[1] < wanted && sizes[2] > 0) {
+        const int moved = std::min(wanted - sizes[1], sizes[2] * 2 / 3);
+        sizes[1] += moved;
+        sizes[2] -= moved;
+        FSplitter->setSizes(sizes);
+    }
     ShownView()->scrollTo(ShownView()->currentIndex());
     if (focused)
         ShownView()->setFocus();

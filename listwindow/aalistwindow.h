@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -158,6 +159,7 @@ private:
     // In the favourite and recent places: the entry of each row.
     std::vector<std::size_t> FEntryOf;
     QStackedWidget *FViews = nullptr;
+    QSplitter *FSplitter = nullptr;
     AAPictureDelegate *FPictures = nullptr;
     QTreeWidgetItem *FFavoritesItem = nullptr;
     QTreeWidgetItem *FRecentItem = nullptr;

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-monapo fonts-mona xfonts-mona fonts-ipafont-gothic python3-fonttools
-  xvfb xauth openbox xdotool wmctrl xclip x11-utils imagemagick
+  xvfb xauth openbox xdotool wmctrl xclip x11-utils imagemagick libxtst-dev libxext-dev
   dbus-daemon at-spi2-core libglib2.0-bin
   librsvg2-bin desktop-file-utils appstream
   qt6-wayland weston

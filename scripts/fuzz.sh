@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZUBRIK_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${ZUBRIK_FUZZ_SECONDS:-60}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_privateprofile fuzz_lines fuzz_replynumbers fuzz_marks fuzz_encoding)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_privateprofile fuzz_lines fuzz_replynumbers fuzz_marks fuzz_encoding fuzz_index)
 
 CC=clang-14 CXX=clang++-14 ZUBRIK_BUILD_DIR=$build ZUBRIK_BUILD_TARGET=zubrik_fuzzers \
   bash "$root/scripts/build.sh" -DZUBRIK_FUZZ=ON ${ZUBRIK_FUZZ_CMAKE_ARGS:-}

@@ -155,6 +155,47 @@ TEST_F(Index, TheTitleOfAnAAsBytesIsItsRowsTitle)
     }
 }
 
+struct LongLineCase
+{
+    const char *name;
+    std::string bytes;
+    AnsiString firstLine;
+    AnsiString titleLine;
+};
+
+std::string Repeat(const std::string &piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A first line longer than the first read of the AA's start, whose character at that read's
+// end is cut in two: the half character is no blank and no word of its own (a UTF-8 one
+// converted alone would become "&#xFFFD;", which holds letters), so the line must be judged
+// by the whole of it.
+TEST_F(Index, ALongLineIsJudgedWhole)
+{
+    const std::string strokes = Repeat("\xef\xbc\x8f", 1400);    // "／" in UTF-8, 3 bytes each
+    const std::string wideBlanks = Repeat("\xe3\x80\x80", 1400); // "　" in UTF-8
+    const std::vector<LongLineCase> cases = {
+        {"UTF-8 strokes, then a word",
+         "\xef\xbb\xbf" + strokes + "\r\n" + "\xe3\x82\x84\xe3\x82\x8b\xe5\xa4\xab\r\n",
+         Sj(Repeat("／", 512).c_str()), Sj("やる夫")}, // the strokes' line cut for its row
+        {"UTF-8 full-width blanks, then a word", "\xef\xbb\xbf" + wideBlanks + "\r\nxy\r\n", "xy",
+         "xy"},
+        {"code page 932 blanks with a full-width one across the read's end",
+         std::string(4095, ' ') + "\x81\x40\r\nxy\r\n", "xy", "xy"},
+    };
+    for (const LongLineCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.bytes);
+        EXPECT_EQ(index.FirstLine(0), c.firstLine);
+        EXPECT_EQ(index.TitleLine(0), c.titleLine);
+    }
+}
+
 TEST_F(Index, MissingAndUnreadableFilesLeaveItEmpty)
 {
     Load(CrLf({"A", SEP, "B"}));

@@ -29,8 +29,9 @@ clip_is() {
 }
 cp932 "$ZDIR/expected" "ぴけら>>12です\r\n～\r\n"
 check "the clipboard holds the AA with the number, CR LF after each line" eventually clip_is
-# Tab on to the stay-on-top box and tick it with Space.
-keys_in "$ZWID" key --delay 50 Tab space
+# After the copy field 1 has the keyboard again: Tab past ClipBoard to the stay-on-top box
+# and tick it with Space.
+keys_in "$ZWID" key --delay 50 Tab Tab space
 above() { xprop -id "$ZWID" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 check "ticking the box puts the window on top" eventually above
 geometry_before=$(xwininfo -id "$ZWID" | grep -E 'Absolute|Width|Height')

@@ -1,7 +1,6 @@
 // Any AA and any reply numbers without ">": after the numbers went in (typed one by one, or
 // put back by RefillAnchors after a page turn), emptying the fields gives the AA back.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,20 +15,6 @@
 
 namespace {
 
-std::string &Dir()
-{
-    static std::string dir;
-    return dir;
-}
-
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    FILE *f = std::fopen(path.c_str(), "wb");
-    Check(f != nullptr, "the definition file can be written");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 std::string WithoutAnchorSign(std::string text)
 {
     std::erase(text, '>');
@@ -40,9 +25,7 @@ std::string WithoutAnchorSign(std::string text)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    char pattern[] = "/tmp/zubrik-fuzz-XXXXXX";
-    Check(mkdtemp(pattern) != nullptr, "a temporary directory");
-    Dir() = std::string(pattern) + "/";
+    MakeFuzzDir();
     return 0;
 }
 
@@ -54,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FakeFields fields;
     for (int k = 1; k <= kMaxAnchorFields; ++k)
         fields.texts[k] = WithoutAnchorSign(input.ConsumeRandomLengthString(8));
-    WriteFile(Dir() + kDefinitionFileName, input.ConsumeRemainingBytesAsString());
+    WriteFile(FuzzDir() + kDefinitionFileName, input.ConsumeRemainingBytesAsString());
 
     RecordingNotifier notifier;
-    AALibrary library(Dir(), notifier);
+    AALibrary library(FuzzDir(), notifier);
     VectorLineList view;
     Check(library.LoadAA(0, view), "the AA loads");
     const std::vector<AnsiString> stored = view.Lines();

@@ -1,12 +1,14 @@
 #pragma once
 
-// What the fuzz targets share: how a broken invariant ends the run, and how an input is cut
-// into chunks of the sizes the fuzzer chose.
+// What the fuzz targets share: how a broken invariant ends the run, how an input is cut
+// into chunks of the sizes the fuzzer chose, and the folder for the files a target reads.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,4 +41,32 @@ void FeedInChunks(std::string_view bytes, const std::vector<std::size_t> &sizes,
         feed(bytes.substr(0, taken));
         bytes.remove_prefix(taken);
     }
+}
+
+// The run's own folder under the temporary one, with its trailing separator; empty until
+// MakeFuzzDir (from LLVMFuzzerInitialize) made it.
+inline std::string &FuzzDir()
+{
+    static std::string dir;
+    return dir;
+}
+
+// Makes FuzzDir, removed with what it holds when the run ends.
+inline void MakeFuzzDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zubrik-fuzz-XXXXXX").string();
+    Check(mkdtemp(pattern.data()) != nullptr, "a temporary directory");
+    FuzzDir() = pattern + "/";
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(FuzzDir(), ec);
+    });
+}
+
+inline void WriteFile(const std::string &path, std::string_view bytes)
+{
+    FILE *f = std::fopen(path.c_str(), "wb");
+    Check(f != nullptr, "the file can be written");
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    Check(std::fclose(f) == 0 && written, "the file is written");
 }
