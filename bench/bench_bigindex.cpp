@@ -247,6 +247,18 @@ void BM_ListFirstMatch2GB(benchmark::State &state)
         state.SkipWithError("the early AA was not the first row found");
 }
 
+// The index's one pass over the library alone, as the list's opening begins with it: the
+// separators and the heading candidates with their lines.
+void BM_IndexLoad2GB(benchmark::State &state)
+{
+    for (auto _ : state) {
+        AAIndex index;
+        if (index.Load(TheLibrary().path) != ReadStatus::Ok)
+            state.SkipWithError("the library could not be indexed");
+        benchmark::DoNotOptimize(index.HeadingCandidates().size());
+    }
+}
+
 // The place tree of the library from the heading candidates its index found in its one pass:
 // each candidate read back from the file and checked, the tree made.
 void BM_PlaceTree2GB(benchmark::State &state)
@@ -267,6 +279,7 @@ BENCHMARK(BM_PageTurn2GB)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ListOpen2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ListFilter2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ListFirstMatch2GB)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_IndexLoad2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_PlaceTree2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
@@ -284,6 +297,7 @@ int main(int argc, char **argv)
     reporter.PrintRatio("list_open_2gb", "BM_ListOpen2GB", "BM_Reference_Read2GB");
     reporter.PrintRatio("list_filter_2gb", "BM_ListFilter2GB", "BM_Reference_Read2GB");
     reporter.PrintRatio("list_first_match_2gb", "BM_ListFirstMatch2GB", "BM_Reference_Read2GB");
+    reporter.PrintRatio("index_load_2gb", "BM_IndexLoad2GB", "BM_Reference_Read2GB");
     reporter.PrintRatio("place_tree_2gb", "BM_PlaceTree2GB", "BM_Reference_Read2GB");
     theList.reset();
     theWindow.reset();
