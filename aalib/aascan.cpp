@@ -34,6 +34,23 @@ inline bool IsBreak(char c)
     return c == '\r' || c == '\n';
 }
 
+constexpr std::string_view kOpenCp932 = "\x81\x79"; // 【
+constexpr std::string_view kOpenUtf8 = "\xe3\x80\x90";
+
+// Whether the bytes from `p` on, as many of them as lie before `end`, may begin "【" in
+// either encoding.
+inline bool MayOpen(const char *p, const char *end)
+{
+    const std::ptrdiff_t n = end - p;
+    if (n <= 0)
+        return true;
+    if (p[0] == kOpenCp932[0])
+        return n < 2 || p[1] == kOpenCp932[1];
+    if (p[0] == kOpenUtf8[0])
+        return (n < 2 || p[1] == kOpenUtf8[1]) && (n < 3 || p[2] == kOpenUtf8[2]);
+    return false;
+}
+
 } // namespace
 
 void AAScan::Feed(std::string_view chunk)
@@ -158,8 +175,7 @@ void AAScan::Separator(long long start, long long breakAt, const char *breakByte
         line_.clear();
         lineTooLong_ = false;
         probeAt_ = after;
-        const char *first = breakByte == nullptr ? nullptr : breakByte + (after - breakAt);
-        if (first != nullptr && first < end && *first != '\x81' && *first != '\xe3')
+        if (breakByte != nullptr && !MayOpen(breakByte + (after - breakAt), end))
             stage_ = Stage::No;
     }
     if (afterSeparator_ && start > separatorEnd_)
@@ -216,8 +232,6 @@ void AAScan::ProbeUpTo(long long offset)
 
 void AAScan::Probe(const char *p, const char *end)
 {
-    static constexpr std::string_view kOpenCp932 = "\x81\x79";
-    static constexpr std::string_view kOpenUtf8 = "\xe3\x80\x90";
     while (stage_ == Stage::Prefix && p < end) {
         if (prefixMatched_ == 0)
             utf8Prefix_ = *p == kOpenUtf8[0];
