@@ -158,7 +158,7 @@ void AAIndex::Clear()
     textLength_ = 0;
     aas_ = 0;
     decltype(separators_)().swap(separators_);
-    decltype(headingCandidates_)().swap(headingCandidates_);
+    headingCandidates_ = {};
 }
 
 ReadStatus AAIndex::Load(const AnsiString &path)
@@ -198,7 +198,9 @@ ReadStatus AAIndex::Load(const AnsiString &path)
         separators_ = scan.TakeSeparators();
         separators_.shrink_to_fit();
         headingCandidates_ = scan.TakeHeadingCandidates();
-        headingCandidates_.shrink_to_fit();
+        headingCandidates_.aas.shrink_to_fit();
+        headingCandidates_.lines.shrink_to_fit();
+        headingCandidates_.ends.shrink_to_fit();
         // Bytes that are all after a NUL still make one empty AA.
         aas_ = fed > 0 ? static_cast<int>(separators_.size()) + 1 : 0;
         return ReadStatus::Ok;
@@ -317,6 +319,15 @@ AnsiString AAIndex::Text(int aa) const
         text.clear();
     }
     return text;
+}
+
+std::string_view AAIndex::HeadingCandidateLine(std::size_t i) const
+{
+    const AAScan::HeadingCandidates &c = headingCandidates_;
+    if (i >= c.aas.size())
+        return {};
+    const std::uint32_t from = i == 0 ? 0 : c.ends[i - 1];
+    return std::string_view(c.lines).substr(from, c.ends[i] - from);
 }
 
 void AAIndex::AppendLines(int aa, LineList &lines) const
@@ -462,5 +473,6 @@ bool AAIndex::FilterInChunks(std::string_view filter, int last, const std::atomi
 std::size_t AAIndex::BytesHeld() const
 {
     return separators_.capacity() * sizeof(AAScan::SeparatorSpan) +
-           headingCandidates_.capacity() * sizeof(int) + path_.capacity();
+           headingCandidates_.aas.capacity() * sizeof(int) + headingCandidates_.lines.capacity() +
+           headingCandidates_.ends.capacity() * sizeof(std::uint32_t) + path_.capacity();
 }

@@ -63,7 +63,10 @@ public:
 
     // The AAs whose text begins with "【" and is one line (no line break but one at its end),
     // in order, found by Load's pass: every heading AA is one of them (HeadingOf tells which).
-    const std::vector<int> &HeadingCandidates() const { return headingCandidates_; }
+    const std::vector<int> &HeadingCandidates() const { return headingCandidates_.aas; }
+    // The line of the `i`-th of them as the pass kept it (code page 932, without its line
+    // break); empty for a line too long to keep (AAScan::kCandidateLineBytes), which Text reads.
+    std::string_view HeadingCandidateLine(std::size_t i) const;
 
     // Bytes held, for the memory figure.
     std::size_t BytesHeld() const;
@@ -88,7 +91,7 @@ private:
     // Where the separators lie in the text: AA k runs from the end of the one before it to
     // the start of the one after it (or the end of the text).
     std::vector<AAScan::SeparatorSpan> separators_;
-    std::vector<int> headingCandidates_;
+    AAScan::HeadingCandidates headingCandidates_;
 };
 
 // Whether byte `p` of `text` begins a character: counted back from the last byte before

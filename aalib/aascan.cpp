@@ -34,6 +34,23 @@ inline bool IsBreak(char c)
     return c == '\r' || c == '\n';
 }
 
+constexpr std::string_view kOpenCp932 = "\x81\x79"; // 【
+constexpr std::string_view kOpenUtf8 = "\xe3\x80\x90";
+
+// Whether the bytes from `p` on, as many of them as lie before `end`, may begin "【" in
+// either encoding.
+inline bool MayOpen(const char *p, const char *end)
+{
+    const std::ptrdiff_t n = end - p;
+    if (n <= 0)
+        return true;
+    if (p[0] == kOpenCp932[0])
+        return n < 2 || p[1] == kOpenCp932[1];
+    if (p[0] == kOpenUtf8[0])
+        return (n < 2 || p[1] == kOpenUtf8[1]) && (n < 3 || p[2] == kOpenUtf8[2]);
+    return false;
+}
+
 } // namespace
 
 void AAScan::Feed(std::string_view chunk)
@@ -141,15 +158,26 @@ void AAScan::Scan(const char *p, const char *end, bool atLineStart)
 
 void AAScan::Separator(long long start, long long breakAt, const char *breakByte, const char *end)
 {
-    ProbeUpTo(start);
-    EndProbe(start);
+    if (probing_ && stage_ != Stage::No) {
+        ProbeUpTo(start);
+        EndProbe(start);
+    }
     long long after = breakAt;
     if (breakByte != nullptr) {
         after = breakAt + 1;
         if (*breakByte == '\r' && breakByte + 1 < end && breakByte[1] == '\n')
             ++after;
     }
-    probeAt_ = after;
+    if (probing_) {
+        // Most AAs are ruled out by their first byte, here while it is at hand.
+        stage_ = Stage::Prefix;
+        prefixMatched_ = 0;
+        line_.clear();
+        lineTooLong_ = false;
+        probeAt_ = after;
+        if (breakByte != nullptr && !MayOpen(breakByte + (after - breakAt), end))
+            stage_ = Stage::No;
+    }
     if (afterSeparator_ && start > separatorEnd_)
         ++count_; // a line stood between the last separator and this one
     afterSeparator_ = true;
@@ -204,8 +232,6 @@ void AAScan::ProbeUpTo(long long offset)
 
 void AAScan::Probe(const char *p, const char *end)
 {
-    static constexpr std::string_view kOpenCp932 = "\x81\x79";
-    static constexpr std::string_view kOpenUtf8 = "\xe3\x80\x90";
     while (stage_ == Stage::Prefix && p < end) {
         if (prefixMatched_ == 0)
             utf8Prefix_ = *p == kOpenUtf8[0];
@@ -214,6 +240,7 @@ void AAScan::Probe(const char *p, const char *end)
             stage_ = Stage::No;
             return;
         }
+        line_ += *p;
         ++p;
         if (++prefixMatched_ == static_cast<int>(open.size()))
             stage_ = Stage::Line;
@@ -221,6 +248,11 @@ void AAScan::Probe(const char *p, const char *end)
     if (stage_ == Stage::Line && p < end) {
         // No NUL before `end`: the scan's end stops at the first one.
         const char *brk = FindLineBreak(p, end);
+        const auto length = static_cast<std::size_t>(brk - p);
+        if (line_.size() + length > kCandidateLineBytes)
+            lineTooLong_ = true;
+        else
+            line_.append(p, length);
         if (brk < end && *brk == '\n') {
             stage_ = Stage::Ended;
             lineEnd_ = Offset(brk) + 1;
@@ -240,24 +272,44 @@ void AAScan::Probe(const char *p, const char *end)
 
 void AAScan::EndProbe(long long start)
 {
-    if (!probing_)
-        return;
     const bool oneLine = stage_ == Stage::Ended ? lineEnd_ == start
                                                 : stage_ == Stage::Line || stage_ == Stage::AfterCR;
-    if (oneLine)
-        (utf8Prefix_ ? utf8Candidates_ : candidates_).push_back(static_cast<int>(block_));
-    stage_ = Stage::Prefix;
-    prefixMatched_ = 0;
+    if (oneLine) {
+        HeadingCandidates &c = candidates_[utf8Prefix_ ? 1 : 0];
+        c.aas.push_back(static_cast<int>(block_));
+        if (!lineTooLong_)
+            c.lines += line_;
+        c.ends.push_back(static_cast<std::uint32_t>(c.lines.size()));
+    }
+}
+
+AAScan::HeadingCandidates AAScan::TakeHeadingCandidates()
+{
+    return std::move(candidates_[0]);
 }
 
 void AAScan::Finish(bool utf8)
 {
     if (!stopped_ && carriedHyphens_ == kSeparatorLength)
         Separator(textEnd_ - kSeparatorLength, textEnd_, nullptr, nullptr);
-    EndProbe(textEnd_);
-    if (utf8)
-        candidates_.swap(utf8Candidates_);
-    decltype(utf8Candidates_)().swap(utf8Candidates_);
+    if (probing_ && stage_ != Stage::No)
+        EndProbe(textEnd_);
+    if (utf8) {
+        // Each line converted on its own, as the AA it is read from would be.
+        HeadingCandidates &c = candidates_[1];
+        AnsiString converted;
+        std::uint32_t from = 0;
+        for (std::uint32_t &end : c.ends) {
+            Utf8ToCp932 converter;
+            converter.Feed(std::string_view(c.lines).substr(from, end - from), converted);
+            converter.Finish(converted);
+            from = end;
+            end = static_cast<std::uint32_t>(converted.size());
+        }
+        c.lines.swap(converted);
+        std::swap(candidates_[0], candidates_[1]);
+    }
+    candidates_[1] = {};
     carriedHyphens_ = -1;
     endsOnSeparator_ = afterSeparator_ && textEnd_ == separatorEnd_;
     if (afterSeparator_ && textEnd_ > separatorEnd_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,9 +51,19 @@ public:
     // Keeps the numbers of the AAs whose text begins with "【" and is one line (no line break
     // but one at its end): the candidates for headings. Called before the first byte is fed.
     void RecordHeadingCandidates() { probing_ = true; }
-    // After Finish, when recording: the candidates in order, "【" taken as the bytes of the
-    // encoding Finish was told (81 79 in code page 932, E3 80 90 in UTF-8), moved out.
-    std::vector<int> TakeHeadingCandidates() { return std::move(candidates_); }
+    // The candidates and their lines, so that no second read is needed to tell the headings.
+    struct HeadingCandidates
+    {
+        std::vector<int> aas; // in order
+        // Their lines one after another, as code page 932, without the line break: line k ends
+        // at ends[k]; a line longer than kCandidateLineBytes (in the file) is left out (empty).
+        AnsiString lines;
+        std::vector<std::uint32_t> ends;
+    };
+    static constexpr std::size_t kCandidateLineBytes = 1024;
+    // After Finish, when recording: the candidates, "【" taken as the bytes of the encoding
+    // Finish was told (81 79 in code page 932, E3 80 90 in UTF-8), moved out.
+    HeadingCandidates TakeHeadingCandidates();
     // After Finish: the wanted AA's bytes, its line breaks included (moved out); split by the
     // line rules they give its lines.
     AnsiString TakeText();
@@ -71,8 +82,8 @@ private:
     // chunk, or in [p, end) of it.
     void ProbeUpTo(long long offset);
     void Probe(const char *p, const char *end);
-    // The current AA (number block_) ends where a separator starts at `start`, or the text
-    // ends there: kept when it was a candidate.
+    // The current AA (number block_), looked at up to `start`, ends where a separator starts
+    // at `start`, or the text ends there: kept when it was a candidate.
     void EndProbe(long long start);
     long long Offset(const char *p) const { return chunkOffset_ + (p - chunk_); }
 
@@ -118,6 +129,7 @@ private:
     int prefixMatched_ = 0;
     long long probeAt_ = 0;
     long long lineEnd_ = 0;
-    std::vector<int> candidates_;     // as code page 932 bytes
-    std::vector<int> utf8Candidates_; // as UTF-8 bytes
+    std::string line_; // the current AA's first line as far as looked at, while it is kept
+    bool lineTooLong_ = false;
+    HeadingCandidates candidates_[2]; // "【" as code page 932 bytes, as UTF-8 bytes
 };

@@ -1,7 +1,8 @@
 #include "aalib/headings.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <deque>
+#include <functional>
 
 #include "aalib/aaindex.h"
 #include "platform/text/codepage.h"
@@ -29,6 +30,52 @@ template <class OnPart> void ForEachPart(std::string_view path, OnPart &&part)
         from = slash + 1;
     }
 }
+
+// The places by parent, kind and name, to find a child again without a string made for each
+// look-up: open addressing over place numbers, in a table kept at least twice as large as
+// the places it holds (and small enough to stay in the cache while the tree is small).
+class ChildTable
+{
+public:
+    // The slot that holds the place of `parent`, `kind` and `name`, or where it goes (-1).
+    int &Slot(const std::vector<PlaceTree::Place> &places, int parent, PlaceTree::Kind kind,
+              std::string_view name)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Hash(parent, kind, name) & mask;; i = (i + 1) & mask) {
+            const int p = slots_[i];
+            if (p < 0)
+                return slots_[i];
+            const PlaceTree::Place &place = places[static_cast<std::size_t>(p)];
+            if (place.parent == parent && place.kind == kind && place.name == name)
+                return slots_[i];
+        }
+    }
+
+    // After a place was added: twice the slots, every place put in again, when they are full
+    // to half.
+    void Added(const std::vector<PlaceTree::Place> &places)
+    {
+        if (2 * places.size() < slots_.size())
+            return;
+        slots_.assign(2 * slots_.size(), -1);
+        for (std::size_t p = 1; p < places.size(); ++p) {
+            const PlaceTree::Place &place = places[p];
+            Slot(places, place.parent, place.kind, place.name) = static_cast<int>(p);
+        }
+    }
+
+private:
+    static std::size_t Hash(int parent, PlaceTree::Kind kind, std::string_view name)
+    {
+        std::size_t h = std::hash<std::string_view>{}(name) +
+                        static_cast<std::size_t>(parent) * 0x9e3779b97f4a7c15u +
+                        static_cast<std::size_t>(kind);
+        return h ^ (h >> 29);
+    }
+
+    std::vector<int> slots_ = std::vector<int>(1024, -1);
+};
 
 } // namespace
 
@@ -85,23 +132,24 @@ PlaceTree PlaceTree::Build(const std::vector<Heading> &headings, int aas)
     tree.aas_ = std::max(aas, 0);
     tree.headingAAs_.reserve(headings.size());
     tree.labels_.reserve(headings.size());
-    std::unordered_map<std::string, int> children; // parent, kind and name: the child
-    const auto childOf = [&tree, &children](int parent, Kind kind, std::string_view name,
-                                            std::string_view path) {
-        std::string key(reinterpret_cast<const char *>(&parent), sizeof parent);
-        key += static_cast<char>(kind);
-        key += name;
-        const auto [it, added] = children.try_emplace(std::move(key), tree.Size());
-        if (added) {
+    ChildTable table;
+    const auto childOf = [&tree, &table](int parent, Kind kind, std::string_view name,
+                                         std::string_view path) {
+        int &slot = table.Slot(tree.places_, parent, kind, name);
+        if (slot < 0) {
+            slot = tree.Size();
             Place place;
             place.parent = parent;
             place.kind = kind;
             place.name.assign(name);
             place.path.assign(path);
             tree.places_.push_back(std::move(place));
-            tree.places_[static_cast<std::size_t>(parent)].children.push_back(it->second);
+            const int added = slot;
+            tree.places_[static_cast<std::size_t>(parent)].children.push_back(added);
+            table.Added(tree.places_);
+            return added;
         }
-        return it->second;
+        return slot;
     };
 
     int current = 0; // the place the last path heading names
@@ -147,11 +195,15 @@ PlaceTree PlaceTree::Build(const std::vector<Heading> &headings, int aas)
 
 PlaceTree PlaceTree::FromIndex(const AAIndex &index)
 {
+    const std::vector<int> &candidates = index.HeadingCandidates();
     std::vector<Heading> headings;
-    for (const int aa : index.HeadingCandidates()) {
-        const AnsiString text = index.Text(aa);
-        if (const auto inside = HeadingOf(text))
-            headings.push_back({aa, AnsiString(*inside)});
+    std::deque<AnsiString> readAgain; // lines too long for the pass to keep
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        std::string_view line = index.HeadingCandidateLine(i);
+        if (line.empty())
+            line = readAgain.emplace_back(index.Text(candidates[i]));
+        if (const auto inside = HeadingOf(line))
+            headings.push_back({candidates[i], *inside});
     }
     return Build(headings, index.AAsInFile());
 }

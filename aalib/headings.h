@@ -64,11 +64,12 @@ public:
         int total = 0; // AAs it and every place under it hold
     };
 
-    // One heading AA of the library: its number and the text inside its "【】".
+    // One heading AA of the library: its number and the text inside its "【】" (held by the
+    // caller while the tree is built).
     struct Heading
     {
         int aa = 0;
-        AnsiString text;
+        std::string_view text;
     };
 
     // The root alone, holding no AA.
@@ -76,8 +77,8 @@ public:
     // The places the headings make in a library of `aas` AAs. `headings` are every heading AA
     // of the library in order (numbers below `aas`); none gives the root with every AA.
     static PlaceTree Build(const std::vector<Heading> &headings, int aas);
-    // The same, for the library `index` holds: its heading candidates read from the file and
-    // checked (an AA that can no longer be read is taken for no heading).
+    // The same, for the library `index` holds: the lines of its heading candidates, as its pass
+    // over the file kept them, checked (only a line too long to keep is read again).
     static PlaceTree FromIndex(const AAIndex &index);
 
     int Size() const { return static_cast<int>(places_.size()); }

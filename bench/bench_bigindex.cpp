@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QTest>
 
+#include "aalib/aaindex.h"
 #include "aalib/aalibrary.h"
+#include "aalib/headings.h"
 #include "bench/benchapp.h"
 #include "bench/listmemory.h"
 #include "bench/pagingwindow.h"
@@ -44,7 +46,9 @@ struct Library
 const char *const kEarlyAA = "見つけたぴけら";
 
 // A 50 MB block of AAs of realistic lines (Shift-JIS art characters, ASCII, anchors), written
-// again and again until the file holds about 2 GB.
+// again and again until the file holds about 2 GB. As a large collection imported with
+// headings: each copy of the block is a folder of 200 files, each file begins with its path
+// heading, and about one AA in ten is a heading item of the collection's own ("【…】").
 Library MakeLibrary()
 {
     Library lib;
@@ -60,10 +64,21 @@ Library MakeLibrary()
         "/",        "\\",       "_",        "(",        ")",        "'",        "`",
         "\xb1",     "\xdf",     ">>",       "\x81\x4c", "i",        "l",
     };
+    const std::vector<std::string> groups = {AnsiFromUtf8("【喜ぶ】"), AnsiFromUtf8("【怒る】"),
+                                             AnsiFromUtf8("【ポーズ】"),
+                                             AnsiFromUtf8("【その他・小物】")};
+    const std::string separator = std::string(kSeparator) + "\r\n";
+    constexpr int kFiles = 200;
     std::mt19937 rng(932);
     std::string block;
+    std::vector<std::size_t> fileStarts;
     long long blockAAs = 0;
     while (block.size() < 50u * 1024 * 1024) {
+        if (blockAAs % 10 == 9) {
+            block += groups[rng() % groups.size()] + "\r\n" + separator;
+            ++blockAAs;
+            continue;
+        }
         // About 2 KB an AA, so that 2 GB hold about a million of them.
         const int lines = 10 + static_cast<int>(rng() % 20);
         for (int i = 0; i < lines; ++i) {
@@ -72,20 +87,43 @@ Library MakeLibrary()
                 block += pieces[rng() % pieces.size()];
             block += "\r\n";
         }
-        block += std::string(kSeparator) + "\r\n";
+        block += separator;
         ++blockAAs;
     }
+    // Where each file of a copy begins: after a whole AA.
+    for (int f = 0; f < kFiles; ++f) {
+        const std::size_t at = block.find(separator, block.size() / kFiles * f);
+        fileStarts.push_back(f == 0 ? 0 : at + separator.size());
+    }
+    fileStarts.push_back(block.size());
+    std::vector<long long> fileAAs;
+    for (int f = 0; f < kFiles; ++f) {
+        long long aas = 0;
+        for (std::size_t at = block.find(separator, fileStarts[f]); at < fileStarts[f + 1];
+             at = block.find(separator, at + 1))
+            ++aas;
+        fileAAs.push_back(aas);
+    }
     std::ofstream out(lib.path, std::ios::binary | std::ios::trunc);
-    const std::string early = AnsiFromUtf8(kEarlyAA) + "\r\n" + std::string(kSeparator) + "\r\n";
+    const auto write = [&out, &lib](std::string_view bytes, long long aas) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        lib.aas += aas;
+        lib.bytes += static_cast<long long>(bytes.size());
+    };
+    const std::string early = AnsiFromUtf8(kEarlyAA) + "\r\n" + separator;
     for (int k = 0; k < 40; ++k) {
-        if (k == 2) {
-            out.write(early.data(), static_cast<std::streamsize>(early.size()));
-            lib.aas += 1;
-            lib.bytes += static_cast<long long>(early.size());
+        if (k == 2)
+            write(early, 1);
+        const std::string folder = AnsiFromUtf8("キャラ") + std::to_string(k);
+        write(AnsiFromUtf8("【") + folder + AnsiFromUtf8("】") + "\r\n" + separator, 1);
+        for (int f = 0; f < kFiles; ++f) {
+            write(AnsiFromUtf8("【") + folder + "/" + AnsiFromUtf8("ファイル") + std::to_string(f) +
+                      AnsiFromUtf8("】") + "\r\n" + separator,
+                  1);
+            const std::string_view file =
+                std::string_view(block).substr(fileStarts[f], fileStarts[f + 1] - fileStarts[f]);
+            write(file, fileAAs[f]);
         }
-        out.write(block.data(), static_cast<std::streamsize>(block.size()));
-        lib.aas += blockAAs;
-        lib.bytes += static_cast<long long>(block.size());
     }
     return lib;
 }
@@ -209,11 +247,40 @@ void BM_ListFirstMatch2GB(benchmark::State &state)
         state.SkipWithError("the early AA was not the first row found");
 }
 
+// The index's one pass over the library alone, as the list's opening begins with it: the
+// separators and the heading candidates with their lines.
+void BM_IndexLoad2GB(benchmark::State &state)
+{
+    for (auto _ : state) {
+        AAIndex index;
+        if (index.Load(TheLibrary().path) != ReadStatus::Ok)
+            state.SkipWithError("the library could not be indexed");
+        benchmark::DoNotOptimize(index.HeadingCandidates().size());
+    }
+}
+
+// The place tree of the library from the heading candidates its index found in its one pass:
+// each candidate read back from the file and checked, the tree made.
+void BM_PlaceTree2GB(benchmark::State &state)
+{
+    static AAIndex index;
+    if (index.AAsInFile() == 0 && index.Load(TheLibrary().path) != ReadStatus::Ok)
+        state.SkipWithError("the library could not be indexed");
+    int places = 0;
+    for (auto _ : state)
+        places = PlaceTree::FromIndex(index).Size();
+    // 40 folders of 200 files each, and groups in every file.
+    if (places <= 40 * 201)
+        state.SkipWithError("the tree does not hold every folder, file and group");
+}
+
 BENCHMARK(BM_Reference_Read2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_PageTurn2GB)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ListOpen2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ListFilter2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ListFirstMatch2GB)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_IndexLoad2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_PlaceTree2GB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
 
@@ -230,6 +297,8 @@ int main(int argc, char **argv)
     reporter.PrintRatio("list_open_2gb", "BM_ListOpen2GB", "BM_Reference_Read2GB");
     reporter.PrintRatio("list_filter_2gb", "BM_ListFilter2GB", "BM_Reference_Read2GB");
     reporter.PrintRatio("list_first_match_2gb", "BM_ListFirstMatch2GB", "BM_Reference_Read2GB");
+    reporter.PrintRatio("index_load_2gb", "BM_IndexLoad2GB", "BM_Reference_Read2GB");
+    reporter.PrintRatio("place_tree_2gb", "BM_PlaceTree2GB", "BM_Reference_Read2GB");
     theList.reset();
     theWindow.reset();
     std::error_code ec;

@@ -91,16 +91,19 @@ TEST(IsPathText, NeedsASlashAndNoEmptyPart)
     }
 }
 
-// A library written one AA a line: a heading as its text (UTF-8), any other AA as "-".
-std::vector<PlaceTree::Heading> HeadingsOf(const std::vector<std::string> &aas)
+// The tree of a library written one AA a string: a heading as its text (UTF-8), any other AA
+// as "-".
+PlaceTree TreeOf(const std::vector<std::string> &aas)
 {
+    std::vector<std::string> texts;
+    for (const std::string &aa : aas)
+        texts.push_back(Sj(aa));
     std::vector<PlaceTree::Heading> headings;
-    for (std::size_t k = 0; k < aas.size(); ++k) {
-        const std::string text = Sj(aas[k]);
-        if (const auto inside = HeadingOf(text))
-            headings.push_back({static_cast<int>(k), std::string(*inside)});
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (const auto inside = HeadingOf(texts[k]))
+            headings.push_back({static_cast<int>(k), *inside});
     }
-    return headings;
+    return PlaceTree::Build(headings, static_cast<int>(aas.size()));
 }
 
 const char *KindName(PlaceTree::Kind kind)
@@ -255,7 +258,7 @@ TEST(PlaceTree, PathsMakeATreeAndOtherHeadingsGroups)
     };
     for (const TreeCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const PlaceTree tree = PlaceTree::Build(HeadingsOf(c.aas), static_cast<int>(c.aas.size()));
+        const PlaceTree tree = TreeOf(c.aas);
         EXPECT_EQ(Dump(tree), Sj(c.tree));
     }
 }
@@ -263,7 +266,7 @@ TEST(PlaceTree, PathsMakeATreeAndOtherHeadingsGroups)
 TEST(PlaceTree, FindsPlacesByPath)
 {
     const std::vector<std::string> aas = {"【a/b】", "-", "【g】", "【a/c】", "-"};
-    const PlaceTree tree = PlaceTree::Build(HeadingsOf(aas), 5);
+    const PlaceTree tree = TreeOf(aas);
     const int b = tree.FindPath("a/b");
     ASSERT_GE(b, 0);
     EXPECT_EQ(tree.At(b).path, "a/b");
@@ -333,7 +336,7 @@ TEST(PlaceTree, PlaceOfAgreesWithAWalk)
         std::vector<PlaceTree::Heading> headings;
         for (int k = 0; k < n; ++k) {
             if (const auto inside = HeadingOf(texts[static_cast<std::size_t>(k)]))
-                headings.push_back({k, std::string(*inside)});
+                headings.push_back({k, *inside});
         }
         const PlaceTree tree = PlaceTree::Build(headings, n);
         const std::vector<std::string> expected = WalkPlaces(texts);
@@ -414,11 +417,17 @@ TEST(HeadingCandidates, AgreeWithEveryAARead)
             AAIndex index;
             ASSERT_EQ(index.Load(dir.File("zubrik.txt")), ReadStatus::Ok);
             std::vector<int> expected;
+            std::vector<std::string> lines;
             for (int k = 0; k < index.AAsInFile(); ++k) {
-                if (IsCandidate(index.Text(k)))
+                const std::string aa = index.Text(k);
+                if (IsCandidate(aa)) {
                     expected.push_back(k);
+                    lines.push_back(SplitLines(aa).front());
+                }
             }
             EXPECT_EQ(index.HeadingCandidates(), expected);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                EXPECT_EQ(index.HeadingCandidateLine(i), lines[i]) << "candidate " << i;
             for (const std::size_t size : {1u, 2u, 3u, 5u, 0u}) {
                 SCOPED_TRACE("chunks of " + std::to_string(size) + " (0: random)");
                 AAScan scan;
@@ -429,10 +438,23 @@ TEST(HeadingCandidates, AgreeWithEveryAARead)
                     at += n;
                 }
                 scan.Finish(isUtf8);
-                EXPECT_EQ(scan.TakeHeadingCandidates(), expected);
+                const AAScan::HeadingCandidates found = scan.TakeHeadingCandidates();
+                EXPECT_EQ(found.aas, expected);
+                std::string joined;
+                for (const std::string &line : lines)
+                    joined += line;
+                EXPECT_EQ(found.lines, joined) << "the lines kept, converted when UTF-8";
             }
         }
     }
+}
+
+// Indexes a library file of the text `utf8`, written in code page 932 or in UTF-8 with a
+// byte-order mark.
+void LoadLibrary(TempDir &dir, AAIndex &index, const std::string &utf8, bool isUtf8)
+{
+    dir.Write("zubrik.txt", isUtf8 ? std::string(kUtf8Bom) + utf8 : Sj(utf8));
+    ASSERT_EQ(index.Load(dir.File("zubrik.txt")), ReadStatus::Ok);
 }
 
 // The tree of a library file: its headings read back through the index, in code page 932
@@ -445,9 +467,8 @@ TEST(PlaceTree, FromTheIndexOfALibraryFile)
     for (const bool isUtf8 : {false, true}) {
         SCOPED_TRACE(isUtf8 ? "UTF-8" : "code page 932");
         TempDir dir;
-        dir.Write("zubrik.txt", isUtf8 ? std::string(kUtf8Bom) + utf8 : Sj(utf8));
         AAIndex index;
-        ASSERT_EQ(index.Load(dir.File("zubrik.txt")), ReadStatus::Ok);
+        LoadLibrary(dir, index, utf8, isUtf8);
         EXPECT_EQ(index.HeadingCandidates(), (std::vector<int>{1, 3, 5, 7}))
             << "a heading of two lines is no candidate";
         const PlaceTree tree = PlaceTree::FromIndex(index);
@@ -457,6 +478,30 @@ TEST(PlaceTree, FromTheIndexOfALibraryFile)
                                  "      group ポーズ (やる夫/喜び) 4-4 =1/1\n"
                                  "    path 怒り (やる夫/怒り) 6-6 =1/1\n"
                                  "      group やらない夫 (やる夫/怒り) =0/0\n"));
+    }
+}
+
+// A line too long to keep in the pass is read back from the file when the tree is made.
+TEST(PlaceTree, ReadsBackAHeadingTooLongToKeep)
+{
+    std::string part;
+    while (part.size() <= AAScan::kCandidateLineBytes)
+        part += "ab";
+    const std::string utf8 = CrLf({"【" + part + "/x】", SEP, "AA", SEP, "【g】"});
+    for (const bool isUtf8 : {false, true}) {
+        SCOPED_TRACE(isUtf8 ? "UTF-8" : "code page 932");
+        TempDir dir;
+        AAIndex index;
+        LoadLibrary(dir, index, utf8, isUtf8);
+        ASSERT_EQ(index.HeadingCandidates(), (std::vector<int>{0, 2}));
+        EXPECT_EQ(index.HeadingCandidateLine(0), "") << "too long to keep";
+        EXPECT_EQ(index.HeadingCandidateLine(1), Sj("【g】"));
+        EXPECT_EQ(index.HeadingCandidateLine(2), "") << "no such candidate";
+        const PlaceTree tree = PlaceTree::FromIndex(index);
+        const int x = tree.FindPath(part + "/x");
+        ASSERT_GE(x, 0);
+        EXPECT_EQ(tree.PlaceOf(1), x);
+        EXPECT_EQ(tree.At(tree.PlaceOf(2)).name, "g");
     }
 }
 

@@ -2,7 +2,9 @@
 // without), CR LF, LF and CR breaks, NULs, lone lead bytes and long lines. Each AA's text,
 // lines and row lines read through the index are those of the file's lines split literally,
 // the page turn (CountAA, LoadAA) agrees, and the filter, whole or streamed in chunks of any
-// size and cancelled anywhere, finds what a walk over each AA's characters finds.
+// size and cancelled anywhere, finds what a walk over each AA's characters finds. The heading
+// candidates are the AAs of one line that begins with "【", with that line, and the places
+// made from them hold every AA but the headings.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include "fuzzinput.h"
 #include "aalib/aaindex.h"
 #include "aalib/aalibrary.h"
+#include "aalib/aascan.h"
+#include "aalib/headings.h"
 #include "aalib/rowtitle.h"
 #include "platform/files/textfile.h"
 #include "platform/text/codepage.h"
@@ -214,6 +218,52 @@ std::vector<int> LiteralFilter(const LiteralLibrary &library, const std::string 
     return found;
 }
 
+// The heading candidates are the AAs of one line that begins with "【", each with its line,
+// and the places made from them hold every AA but the headings.
+void CheckHeadings(const LiteralLibrary &library, const AAIndex &index)
+{
+    const int aas = static_cast<int>(library.texts.size());
+    std::vector<int> candidates;
+    for (int k = 0; k < aas; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        if (library.texts[at].starts_with("\x81\x79") && library.lines[at].size() == 1)
+            candidates.push_back(k);
+    }
+    Check(index.HeadingCandidates() == candidates, "the heading candidates");
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const std::string &line = library.lines[static_cast<std::size_t>(candidates[i])].front();
+        const std::string_view kept = index.HeadingCandidateLine(i);
+        // The pass counts a line's bytes in the file: a UTF-8 one is up to four times longer.
+        Check(kept == line || (kept.empty() && 4 * line.size() > AAScan::kCandidateLineBytes),
+              "a heading candidate's line, kept unless it is long");
+    }
+    const PlaceTree places = PlaceTree::FromIndex(index);
+    int held = 0;
+    int headings = 0;
+    for (int p = 0; p < places.Size(); ++p)
+        held += places.At(p).count;
+    for (int k = 0; k < aas; ++k)
+        headings += places.IsHeading(k) ? 1 : 0;
+    Check(places.Root().total == held && held + headings == aas,
+          "every AA but the headings has one place");
+}
+
+// The library with "【" for each "B" and "】" for each "1", in the bytes of the file's
+// encoding as a byte-order mark tells it, so that headings and their near misses abound.
+std::string WithBrackets(const std::string &bytes, bool bom)
+{
+    std::string out;
+    for (const char c : bytes) {
+        if (c == 'B')
+            out += bom ? "\xe3\x80\x90" : "\x81\x79";
+        else if (c == '1')
+            out += bom ? "\xe3\x80\x91" : "\x81\x7a";
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -318,5 +368,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                   std::equal(before.begin(), before.end(), expected.begin()),
               "a cancelled filter found the matches before it stopped");
     }
+
+    CheckHeadings(library, index);
+    WriteFile(path, WithBrackets(bytes, bom));
+    AAIndex bracketed;
+    Check(bracketed.Load(path) == ReadStatus::Ok, "the library with brackets is indexed");
+    CheckHeadings(ReadLiterally(path), bracketed);
     return 0;
 }
