@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -60,6 +61,7 @@ struct Needle
     std::size_t maxBytes = 0; // the most
     std::size_t offset = 0;   // of the probes' second byte
     std::vector<Probe> probes;
+    bool cased = false; // some probe has a letter whose case is free
 };
 
 // The probes for second bytes `offset` after the start: every pair of bytes the filter's
@@ -146,6 +148,9 @@ Needle Prepare(std::string_view filter)
             n.offset = offset;
         }
     }
+    n.cased = std::any_of(n.probes.begin(), n.probes.end(), [](const Probe &probe) {
+        return (probe.firstCase | probe.otherCase) != 0;
+    });
     return n;
 }
 
@@ -220,8 +225,9 @@ void KeepTail(AnsiString &text, std::size_t tail)
 }
 
 // Candidates where one of the N probes fits, 16 positions at a time, each handed to
-// `check` until it accepts one; `p` is left where the 16-byte steps stopped.
-template <std::size_t N, class Check>
+// `check` until it accepts one; `p` is left where the 16-byte steps stopped. `Cased` when a
+// probe has a letter whose case is free.
+template <std::size_t N, bool Cased, class Check>
 bool ScanProbes(const char *base, std::size_t &p, std::size_t lastStart, const Needle &n,
                 const Check &check)
 {
@@ -235,14 +241,24 @@ bool ScanProbes(const char *base, std::size_t &p, std::size_t lastStart, const N
         other[i] = _mm_set1_epi8(static_cast<char>(probe.other));
         otherCase[i] = _mm_set1_epi8(static_cast<char>(probe.otherCase));
     }
+    const auto fit = [&](__m128i a, __m128i b, std::size_t i) {
+        if constexpr (Cased) {
+            a = _mm_or_si128(a, firstCase[i]);
+            b = _mm_or_si128(b, otherCase[i]);
+        }
+        return _mm_and_si128(_mm_cmpeq_epi8(a, first[i]), _mm_cmpeq_epi8(b, other[i]));
+    };
     while (p + 15 <= lastStart) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + p));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + p + n.offset));
-        __m128i hit = _mm_setzero_si128();
-        for (std::size_t i = 0; i < N; ++i)
-            hit = _mm_or_si128(
-                hit, _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstCase[i]), first[i]),
-                                   _mm_cmpeq_epi8(_mm_or_si128(b, otherCase[i]), other[i])));
+        // Written out for each probe, so that they stay in registers.
+        const __m128i hit = [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            __m128i any = _mm_setzero_si128();
+            ((any = _mm_or_si128(any, fit(a, b, I))), ...);
+            return any;
+        }
+        (std::make_index_sequence<N>());
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
         while (mask != 0) {
             if (check(p + static_cast<std::size_t>(__builtin_ctz(mask))))
@@ -271,10 +287,13 @@ bool Contains(std::string_view text, const Needle &n, bool goesOn = false)
     };
     std::size_t p = 0;
     // One probe, as a filter with nothing to fold has, is the common case and the fastest.
-    const std::size_t count = n.probes.size();
-    const bool found = count == 1   ? ScanProbes<1>(base, p, lastStart, n, check)
-                       : count <= 4 ? ScanProbes<4>(base, p, lastStart, n, check)
-                                    : ScanProbes<kMaxProbes>(base, p, lastStart, n, check);
+    const auto scan = [&]<bool Cased>() {
+        const std::size_t count = n.probes.size();
+        return count == 1   ? ScanProbes<1, Cased>(base, p, lastStart, n, check)
+               : count <= 4 ? ScanProbes<4, Cased>(base, p, lastStart, n, check)
+                            : ScanProbes<kMaxProbes, Cased>(base, p, lastStart, n, check);
+    };
+    const bool found = n.cased ? scan.operator()<true>() : scan.operator()<false>();
     if (found)
         return true;
     const auto fits = [&](const Probe &probe) {

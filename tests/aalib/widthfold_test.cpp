@@ -41,7 +41,8 @@ TEST(WidthFold, ReadsBothWidthsAsOne)
     const std::vector<SameCase> cases = {
         {"each half-width kana is its full-width one",
          Sj("ｦｧｨｩｪｫｬｭｮｯｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ"),
-         Sj("ヲァィゥェォャュョッアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"),
+         Sj("ヲァィゥェォャュョッアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミム"
+            "メモヤユヨラリルレロワン"),
          true},
         {"a kana and ﾞ are the voiced kana", Sj("ｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞｳﾞ"),
          Sj("ガギグゲゴザジズゼゾダヂヅデドバビブベボヴ"), true},
