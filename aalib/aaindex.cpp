@@ -326,6 +326,7 @@ void AAIndex::Clear()
     textLength_ = 0;
     aas_ = 0;
     decltype(separators_)().swap(separators_);
+    decltype(headingCandidates_)().swap(headingCandidates_);
 }
 
 ReadStatus AAIndex::Load(const AnsiString &path)
@@ -339,6 +340,7 @@ ReadStatus AAIndex::Load(const AnsiString &path)
         const FileIdentity before = IdentityOf(path);
         AAScan scan;
         scan.RecordSeparators();
+        scan.RecordHeadingCandidates();
         long long fed = 0;
         TextFileInfo info;
         const ReadStatus status = ReadTextUnconverted(
@@ -363,6 +365,8 @@ ReadStatus AAIndex::Load(const AnsiString &path)
         textLength_ = scan.TextLength();
         separators_ = scan.TakeSeparators();
         separators_.shrink_to_fit();
+        headingCandidates_ = scan.TakeHeadingCandidates();
+        headingCandidates_.shrink_to_fit();
         // Bytes that are all after a NUL still make one empty AA.
         aas_ = fed > 0 ? static_cast<int>(separators_.size()) + 1 : 0;
         return ReadStatus::Ok;
@@ -616,5 +620,6 @@ bool AAIndex::FilterInChunks(std::string_view filter, int last, const std::atomi
 
 std::size_t AAIndex::BytesHeld() const
 {
-    return separators_.capacity() * sizeof(AAScan::SeparatorSpan) + path_.capacity();
+    return separators_.capacity() * sizeof(AAScan::SeparatorSpan) +
+           headingCandidates_.capacity() * sizeof(int) + path_.capacity();
 }

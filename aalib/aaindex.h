@@ -62,6 +62,10 @@ public:
                         const std::function<void(std::vector<int> &&)> &found,
                         std::size_t chunkBytes = kFilterChunk) const;
 
+    // The AAs whose text begins with "【" and is one line (no line break but one at its end),
+    // in order, found by Load's pass: every heading AA is one of them (HeadingOf tells which).
+    const std::vector<int> &HeadingCandidates() const { return headingCandidates_; }
+
     // Bytes held, for the memory figure.
     std::size_t BytesHeld() const;
 
@@ -83,6 +87,7 @@ private:
     // Where the separators lie in the text: AA k runs from the end of the one before it to
     // the start of the one after it (or the end of the text).
     std::vector<AAScan::SeparatorSpan> separators_;
+    std::vector<int> headingCandidates_;
 };
 
 // Whether byte `p` of `text` begins a character: counted back from the last byte before

@@ -1,5 +1,6 @@
 #include "aalib/aascan.h"
 
+#include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -61,6 +62,7 @@ void AAScan::Feed(std::string_view chunk)
             carriedHyphens_ = hyphens <= kSeparatorLength ? static_cast<int>(hyphens) : -1;
             textEnd_ = Offset(end);
             KeepUpTo(textEnd_);
+            ProbeUpTo(textEnd_);
             return;
         }
         carriedHyphens_ = -1;
@@ -70,6 +72,7 @@ void AAScan::Feed(std::string_view chunk)
             if (hyphens == kSeparatorLength)
                 Separator(start, textEnd_, nullptr, q);
             KeepUpTo(textEnd_);
+            ProbeUpTo(textEnd_);
             return;
         }
         if (hyphens == kSeparatorLength && IsBreak(*q))
@@ -133,16 +136,20 @@ void AAScan::Scan(const char *p, const char *end, bool atLineStart)
     skipLF_ = !stopped_ && end > p && end[-1] == '\r';
     textEnd_ = Offset(end);
     KeepUpTo(textEnd_);
+    ProbeUpTo(textEnd_);
 }
 
 void AAScan::Separator(long long start, long long breakAt, const char *breakByte, const char *end)
 {
+    ProbeUpTo(start);
+    EndProbe(start);
     long long after = breakAt;
     if (breakByte != nullptr) {
         after = breakAt + 1;
         if (*breakByte == '\r' && breakByte + 1 < end && breakByte[1] == '\n')
             ++after;
     }
+    probeAt_ = after;
     if (afterSeparator_ && start > separatorEnd_)
         ++count_; // a line stood between the last separator and this one
     afterSeparator_ = true;
@@ -165,6 +172,7 @@ void AAScan::SkippedLF(long long offset)
 {
     if (afterSeparator_ && separatorEnd_ == offset) {
         ++separatorEnd_;
+        probeAt_ = separatorEnd_; // the AA starts after the separator's CR LF
         if (recording_)
             spans_.back().end = separatorEnd_;
     }
@@ -183,10 +191,73 @@ void AAScan::KeepUpTo(long long offset)
     keptUpTo_ = offset;
 }
 
+// Every byte of the text is looked at in the chunk it came in, so no byte before `offset` in
+// an earlier chunk is still to be looked at.
+void AAScan::ProbeUpTo(long long offset)
+{
+    if (!probing_ || stage_ == Stage::Ended || stage_ == Stage::No)
+        return;
+    const long long from = std::max(probeAt_, chunkOffset_);
+    if (offset > from)
+        Probe(chunk_ + (from - chunkOffset_), chunk_ + (offset - chunkOffset_));
+}
+
+void AAScan::Probe(const char *p, const char *end)
+{
+    static constexpr std::string_view kOpenCp932 = "\x81\x79";
+    static constexpr std::string_view kOpenUtf8 = "\xe3\x80\x90";
+    while (stage_ == Stage::Prefix && p < end) {
+        if (prefixMatched_ == 0)
+            utf8Prefix_ = *p == kOpenUtf8[0];
+        const std::string_view open = utf8Prefix_ ? kOpenUtf8 : kOpenCp932;
+        if (*p != open[static_cast<std::size_t>(prefixMatched_)]) {
+            stage_ = Stage::No;
+            return;
+        }
+        ++p;
+        if (++prefixMatched_ == static_cast<int>(open.size()))
+            stage_ = Stage::Line;
+    }
+    if (stage_ == Stage::Line && p < end) {
+        // No NUL before `end`: the scan's end stops at the first one.
+        const char *brk = FindLineBreak(p, end);
+        if (brk < end && *brk == '\n') {
+            stage_ = Stage::Ended;
+            lineEnd_ = Offset(brk) + 1;
+            return;
+        }
+        if (brk < end)
+            stage_ = Stage::AfterCR;
+        p = brk < end ? brk + 1 : brk;
+    }
+    if (stage_ == Stage::AfterCR && p < end) {
+        stage_ = Stage::Ended;
+        lineEnd_ = Offset(p) + (*p == '\n' ? 1 : 0);
+        return;
+    }
+    probeAt_ = Offset(p);
+}
+
+void AAScan::EndProbe(long long start)
+{
+    if (!probing_)
+        return;
+    const bool oneLine = stage_ == Stage::Ended ? lineEnd_ == start
+                                                : stage_ == Stage::Line || stage_ == Stage::AfterCR;
+    if (oneLine)
+        (utf8Prefix_ ? utf8Candidates_ : candidates_).push_back(static_cast<int>(block_));
+    stage_ = Stage::Prefix;
+    prefixMatched_ = 0;
+}
+
 void AAScan::Finish(bool utf8)
 {
     if (!stopped_ && carriedHyphens_ == kSeparatorLength)
         Separator(textEnd_ - kSeparatorLength, textEnd_, nullptr, nullptr);
+    EndProbe(textEnd_);
+    if (utf8)
+        candidates_.swap(utf8Candidates_);
+    decltype(utf8Candidates_)().swap(utf8Candidates_);
     carriedHyphens_ = -1;
     endsOnSeparator_ = afterSeparator_ && textEnd_ == separatorEnd_;
     if (afterSeparator_ && textEnd_ > separatorEnd_)

@@ -47,6 +47,12 @@ public:
     const std::vector<SeparatorSpan> &Separators() const { return spans_; }
     // The same, moved out.
     std::vector<SeparatorSpan> TakeSeparators() { return std::move(spans_); }
+    // Keeps the numbers of the AAs whose text begins with "【" and is one line (no line break
+    // but one at its end): the candidates for headings. Called before the first byte is fed.
+    void RecordHeadingCandidates() { probing_ = true; }
+    // After Finish, when recording: the candidates in order, "【" taken as the bytes of the
+    // encoding Finish was told (81 79 in code page 932, E3 80 90 in UTF-8), moved out.
+    std::vector<int> TakeHeadingCandidates() { return std::move(candidates_); }
     // After Finish: the wanted AA's bytes, its line breaks included (moved out); split by the
     // line rules they give its lines.
     AnsiString TakeText();
@@ -61,6 +67,13 @@ private:
     // A line feed skipped at `offset` as the second byte of a CR LF split between chunks.
     void SkippedLF(long long offset);
     void KeepUpTo(long long offset);
+    // Goes on looking at the current AA's first line up to stream offset `offset` of the
+    // chunk, or in [p, end) of it.
+    void ProbeUpTo(long long offset);
+    void Probe(const char *p, const char *end);
+    // The current AA (number block_) ends where a separator starts at `start`, or the text
+    // ends there: kept when it was a candidate.
+    void EndProbe(long long start);
     long long Offset(const char *p) const { return chunkOffset_ + (p - chunk_); }
 
     long long index_;
@@ -89,4 +102,22 @@ private:
     long long keptFrom_ = 0;
     long long keptUpTo_ = 0;
     std::string kept_;
+
+    // The heading candidates: the current AA's first line looked at byte by byte from probeAt_
+    // while it may be one; "【" in either encoding, as the encoding is told only at the end.
+    enum class Stage {
+        Prefix,  // matching the first bytes against "【"
+        Line,    // "【" matched: looking for the line's break
+        AfterCR, // the break is a CR at probeAt_ - 1: is an LF next?
+        Ended,   // the line ended at lineEnd_, break included
+        No,      // no candidate
+    };
+    bool probing_ = false;
+    Stage stage_ = Stage::Prefix;
+    bool utf8Prefix_ = false; // the prefix being matched is UTF-8's
+    int prefixMatched_ = 0;
+    long long probeAt_ = 0;
+    long long lineEnd_ = 0;
+    std::vector<int> candidates_;     // as code page 932 bytes
+    std::vector<int> utf8Candidates_; // as UTF-8 bytes
 };

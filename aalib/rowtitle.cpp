@@ -1,5 +1,6 @@
 #include "aalib/rowtitle.h"
 
+#include "aalib/linesplitter.h"
 #include "platform/text/codepage.h"
 
 namespace {
@@ -8,16 +9,16 @@ bool IsWordCharacter(unsigned code)
 {
     return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
            (code >= 0xA6 && code <= 0xDD && code != 0xB0) || // half-width katakana
-           (code >= 0x8260 && code <= 0x8279) ||              // full-width Latin capitals
-           (code >= 0x8281 && code <= 0x829A) ||              // full-width Latin small letters
-           (code >= 0x829F && code <= 0x82F1) ||              // hiragana
-           (code >= 0x8340 && code <= 0x8396) ||              // katakana
-           (code >= 0x839F && code <= 0x83D6) ||              // Greek
-           (code >= 0x8440 && code <= 0x8491) ||              // Cyrillic
-           (code >= 0x889F && code <= 0x9FFC) ||              // kanji, first and second levels
-           (code >= 0xE040 && code <= 0xEAA4) ||              // kanji, second level
-           (code >= 0xED40 && code <= 0xEEEC) ||              // NEC's selected IBM kanji
-           (code >= 0xFA5C && code <= 0xFC4B);                // IBM's kanji
+           (code >= 0x8260 && code <= 0x8279) ||             // full-width Latin capitals
+           (code >= 0x8281 && code <= 0x829A) ||             // full-width Latin small letters
+           (code >= 0x829F && code <= 0x82F1) ||             // hiragana
+           (code >= 0x8340 && code <= 0x8396) ||             // katakana
+           (code >= 0x839F && code <= 0x83D6) ||             // Greek
+           (code >= 0x8440 && code <= 0x8491) ||             // Cyrillic
+           (code >= 0x889F && code <= 0x9FFC) ||             // kanji, first and second levels
+           (code >= 0xE040 && code <= 0xEAA4) ||             // kanji, second level
+           (code >= 0xED40 && code <= 0xEEEC) ||             // NEC's selected IBM kanji
+           (code >= 0xFA5C && code <= 0xFC4B);               // IBM's kanji
 }
 
 bool IsProlongedSoundMark(unsigned code)
@@ -46,4 +47,20 @@ bool HoldsAWord(std::string_view line)
         }
     }
     return false;
+}
+
+std::string TitleOfText(std::string_view aaText)
+{
+    const char *p = aaText.data();
+    const char *const end = p + aaText.size();
+    while (p < end) {
+        const char *brk = FindLineBreak(p, end);
+        const std::string_view line(p, static_cast<std::size_t>(brk - p));
+        if (HoldsAWord(line))
+            return std::string(line);
+        p = brk;
+        if (p < end && *p++ == '\r' && p < end && *p == '\n')
+            ++p;
+    }
+    return {};
 }

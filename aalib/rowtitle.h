@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Whether a line of code page 932 bytes says something a reader can name the AA by: it
@@ -9,3 +10,7 @@
 // often as not; a line of strokes, faces and blanks alone ("／￣￣＼", "( ´∀｀)") does
 // not count.
 bool HoldsAWord(std::string_view line);
+
+// The first line of an AA's bytes (its line breaks CR LF, LF or CR) that holds a word, as a
+// list row names the AA; empty when no line holds one.
+std::string TitleOfText(std::string_view aaText);

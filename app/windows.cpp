@@ -6,6 +6,8 @@ ProgramWindows::ProgramWindows(AnsiString libraryDir, AnsiString settingsDir)
     : libraryDir_(std::move(libraryDir)), settingsDir_(std::move(settingsDir))
 {
     main_ = std::make_unique<TForm1>(libraryDir_, settingsDir_);
+    favorites_.Load(settingsDir_ + kFavoritesFileName, *main_);
+    main_->SetFavorites(&favorites_);
     TracePhase("main-window-built");
     checker_ = std::make_unique<TForm2>(libraryDir_, settingsDir_, *main_);
     ConnectMainAndChecker();
@@ -36,6 +38,7 @@ void ProgramWindows::ShowList(bool stayOnTop)
 {
     if (!list_) {
         list_ = std::make_unique<AAListWindow>(libraryDir_, *main_);
+        list_->SetFavorites(&favorites_, settingsDir_);
         ConnectMainAndList();
     }
     list_->SetStayOnTop(stayOnTop);
@@ -54,6 +57,7 @@ void ProgramWindows::ConnectMainAndList()
     connect(main, &TForm1::AAShown, list, &AAListWindow::SetCurrentAA);
     connect(main, &TForm1::StayOnTopChanged, list, &AAListWindow::SetStayOnTop);
     connect(main, &TForm1::Closed, list, &AAListWindow::hide);
+    connect(main, &TForm1::FavoritesChanged, list, &AAListWindow::FavoritesChanged);
     connect(list, &AAListWindow::AAChosen, main, [main](int index, bool mainTakesKeyboard) {
         main->GoToAA(index);
         if (mainTakesKeyboard)

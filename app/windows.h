@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "checker/Unit2.h"
+#include "favorites/favoritesstore.h"
 #include "listwindow/aalistwindow.h"
 #include "mainwindow/Unit1.h"
 #include "platform/text/ansistring.h"
@@ -35,6 +36,8 @@ private:
 
     AnsiString libraryDir_;
     AnsiString settingsDir_;
+    FavoritesStore
+        favorites_; // the favourite and recent AAs, shared by the main window and the list
     std::unique_ptr<TForm1> main_;
     std::unique_ptr<TForm2> checker_;
     std::unique_ptr<AAListWindow> list_;

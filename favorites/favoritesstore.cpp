@@ -8,6 +8,7 @@
 
 #include "aalib/aaindex.h"
 #include "platform/files/atomicfile.h"
+#include "platform/files/programfolders.h"
 #include "platform/notices/notices.h"
 #include "platform/text/codepage.h"
 
@@ -86,6 +87,14 @@ bool FavoritesStore::IsFavorite(std::string_view aaBytes) const
     const AAHash hash = AAHashOf(aaBytes);
     return std::any_of(file_.favorites.begin(), file_.favorites.end(),
                        [hash](const FavoriteEntry &e) { return e.hash == hash; });
+}
+
+void FavoritesStore::RemoveFavorite(std::size_t i)
+{
+    if (i >= file_.favorites.size())
+        return;
+    file_.favorites.erase(file_.favorites.begin() + static_cast<std::ptrdiff_t>(i));
+    changed_ = true;
 }
 
 void FavoritesStore::RecordCopy(int aa, std::string_view aaBytes, std::string_view firstLine)
@@ -186,4 +195,13 @@ FavoritesStore::SaveResult FavoritesStore::Save()
     } catch (const std::exception &) {
         return SaveResult::Failed;
     }
+}
+
+bool SaveFavorites(FavoritesStore &store, const AnsiString &folder)
+{
+    if (!MakeFolders(folder))
+        return false;
+    const FavoritesStore::SaveResult result = store.Save();
+    return result == FavoritesStore::SaveResult::Saved ||
+           result == FavoritesStore::SaveResult::Unchanged;
 }

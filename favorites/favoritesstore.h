@@ -40,6 +40,8 @@ public:
     // as a favourite, after the others, or takes the mark off. True when it is one now.
     bool ToggleFavorite(int aa, std::string_view aaBytes, std::string_view firstLine);
     bool IsFavorite(std::string_view aaBytes) const;
+    // Takes favourite `i` (of Favorites()) off, one that is gone from the library too.
+    void RemoveFavorite(std::size_t i);
     // A copy of AA `aa` (its bytes as stored, not the view with its reply numbers): its
     // recent entry goes to the top with its count one up (a new one starts at 1), at most
     // kRecentLimit are kept, and a favourite of it counts the copy too.
@@ -78,3 +80,7 @@ private:
     bool writable_ = false; // and found the file missing or read it whole
     bool changed_ = false;
 };
+
+// Saves `store` (see Save), the folder `folder` made first when it is missing. True when the
+// file now holds what the store holds.
+bool SaveFavorites(FavoritesStore &store, const AnsiString &folder);

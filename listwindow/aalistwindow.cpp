@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QShowEvent>
 #include <QSplitter>
@@ -13,8 +15,11 @@
 
 #include "aalib/aalibrary.h"
 #include "aalib/linelist.h"
+#include "favorites/indexhashes.h"
 #include "listwindow/texts.h"
+#include "platform/notices/notices.h"
 #include "platform/controls/designedwindow.h"
+#include "platform/text/codepage.h"
 #include "platform/text/qtext.h"
 #include "platform/desktop/stayontop.h"
 #include "platform/controls/windowfont.h"
@@ -67,28 +72,67 @@ void AAListWindow::CreateControls()
     FilterEdit->setPlaceholderText(Utf8(listtexts::kFilterHint));
     FilterEdit->setClearButtonEnabled(true);
     filterLabel->setBuddy(FilterEdit);
+    GridBox = new QCheckBox(Utf8(listtexts::kGridBox), this);
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(FilterEdit, 1);
+    filterRow->addWidget(GridBox);
     layout->addLayout(filterRow);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    AAList = new QListView(splitter);
+    auto *splitter = FSplitter = new QSplitter(Qt::Horizontal, this);
+    PlacesTree = new QTreeWidget(splitter);
+    PlacesTree->setHeaderHidden(true);
+    PlacesTree->setColumnCount(1);
+    PlacesTree->setUniformRowHeights(true);
+    PlacesTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    const auto place = [this](int id) {
+        auto *item = new QTreeWidgetItem(PlacesTree);
+        item->setData(0, Qt::UserRole, id);
+        return item;
+    };
+    FFavoritesItem = place(kFavoritesPlace);
+    FRecentItem = place(kRecentPlace);
+    FAllItem = place(kAllPlace);
+    PlacesTree->setCurrentItem(FAllItem);
+
+    FViews = new QStackedWidget(splitter);
+    AAList = new QListView(FViews);
     FModel = new AAListModel(FIndex, AAList);
+    FModel->ShowPlaces(&FPlaces);
     AAList->setModel(FModel);
     AAList->setUniformItemSizes(true); // no per-row layout over a hundred thousand rows
     AAList->setSelectionMode(QAbstractItemView::SingleSelection);
     AAList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AAList->setTextElideMode(Qt::ElideRight);
     AAList->setItemDelegate(new RowInItsRoom(AAList));
+    // The grid: the same rows, the same choice, in cells that wrap as a list's rows would
+    // (a list's layout, not an icon view's, which would place every cell up front).
+    AAGrid = new QListView(FViews);
+    AAGrid->setModel(FModel);
+    AAGrid->setSelectionModel(AAList->selectionModel());
+    AAGrid->setViewMode(QListView::ListMode);
+    AAGrid->setFlow(QListView::LeftToRight);
+    AAGrid->setWrapping(true);
+    AAGrid->setResizeMode(QListView::Adjust);
+    AAGrid->setUniformItemSizes(true);
+    AAGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    AAGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FPictures = new AAPictureDelegate(FIndex, *FModel, AAGrid);
+    AAGrid->setItemDelegate(FPictures);
+    FViews->addWidget(AAList);
+    FViews->addWidget(AAGrid);
+
     Preview = new QPlainTextEdit(splitter);
     Preview->setReadOnly(true);
     Preview->setLineWrapMode(QPlainTextEdit::NoWrap);
     Preview->setUndoRedoEnabled(false);
     Preview->setFont(WindowFont()); // the AA at its real size, as the main window shows it
-    splitter->addWidget(AAList);
+    splitter->addWidget(PlacesTree);
+    splitter->addWidget(FViews);
     splitter->addWidget(Preview);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(2, 3);
+    splitter->setSizes({130, 180, 230});
     layout->addWidget(splitter, 1);
 
     StatusLabel = new QLabel(this);
@@ -98,20 +142,43 @@ void AAListWindow::CreateControls()
     layout->addWidget(KeysLabel);
 
     setTabOrder(FilterEdit, AAList);
-    setTabOrder(AAList, Preview);
+    setTabOrder(AAList, AAGrid);
+    setTabOrder(AAGrid, Preview);
+    setTabOrder(Preview, PlacesTree);
+    setTabOrder(PlacesTree, GridBox);
     // The filter line holds the focus from the start, so that keys which reach the window
     // before the window manager has activated it are typed into the filter, not dropped.
     FilterEdit->setFocus();
+    UpdatePlaces();
 
     connect(FilterEdit, &QLineEdit::textChanged, this, &AAListWindow::ApplyFilter);
     connect(AAList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &AAListWindow::ShowPreview);
-    connect(AAList, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
-        ChooseRow(index.row());
-        ShowChosenAA();
+    connect(PlacesTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item != nullptr)
+            ChoosePlace(item->data(0, Qt::UserRole).toInt());
     });
+    connect(PlacesTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        const int place = item->data(0, Qt::UserRole).toInt();
+        if (place >= 0 && item->childCount() == 0)
+            AddPlaceItems(item, place);
+    });
+    connect(GridBox, &QCheckBox::toggled, this, [this](bool on) {
+        SetGrid(on);
+        SaveListGrid(FSettingsDir, on);
+    });
+    for (QListView *view : {AAList, AAGrid}) {
+        connect(view, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
+            ChooseRow(index.row());
+            ShowChosenAA();
+        });
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint &pos) { ShowRowMenu(view, pos); });
+    }
     for (QWidget *w : {static_cast<QWidget *>(FilterEdit), static_cast<QWidget *>(AAList),
-                       static_cast<QWidget *>(Preview)})
+                       static_cast<QWidget *>(AAGrid), static_cast<QWidget *>(Preview),
+                       static_cast<QWidget *>(PlacesTree)})
         w->installEventFilter(this);
 }
 
@@ -132,7 +199,26 @@ void AAListWindow::RefreshIfChanged()
     StopFilter(); // it reads through the index read again now
     FModel->SetRows({});
     FModel->ForgetTitles();
+    FPictures->Forget();
     FReadStatus = FIndex.Load(FPath);
+    // The place shown stays when the library read again still has it.
+    const bool inPlace = FPlace > 0 && FPlace < FPlaces.Size();
+    const AnsiString path = inPlace ? FPlaces.At(FPlace).path : AnsiString();
+    const bool group = inPlace && FPlaces.At(FPlace).kind == PlaceTree::Kind::Group;
+    const AnsiString name = group ? FPlaces.At(FPlace).name : AnsiString();
+    FPlaces = FReadStatus == ReadStatus::Ok ? PlaceTree::FromIndex(FIndex) : PlaceTree();
+    if (inPlace) {
+        int found = path.empty() ? kAllPlace : FPlaces.FindPath(path);
+        if (group && found >= 0)
+            for (int child : FPlaces.At(found).children)
+                if (FPlaces.At(child).kind == PlaceTree::Kind::Group &&
+                    FPlaces.At(child).name == name)
+                    found = child;
+        FPlace = std::max(found, kAllPlace);
+    }
+    FillPlaceItems();
+    ResolveFavorites();
+    UpdatePlaces();
     ApplyFilter();
 }
 
@@ -155,12 +241,15 @@ void AAListWindow::ApplyFilter()
     FKeep = keep;
     FKeepAhead = false;
     FModel->SetRows({});
-    if (FLastAA > 0 && FReadStatus == ReadStatus::Ok) { // never rows without their text
+    FEntryOf.clear();
+    if (FPlace < 0) {
+        ShowRemembered();
+    } else if (FLastAA > 0 && FReadStatus == ReadStatus::Ok) { // never rows without their text
         const QString text = FilterEdit->text();
         const AnsiString bytes = ToAnsi(text);
         // A character the code page cannot hold is in no AA.
         if (text.isEmpty()) {
-            FModel->SetRows(FIndex.Filter({}, FLastAA));
+            FModel->SetRows(FPlace > 0 ? AAsOfPlace(FPlace) : FIndex.Filter({}, FLastAA));
         } else if (ToQString(bytes) == text) {
             FFiltering = true;
             FCancel = std::make_shared<std::atomic<bool>>(false);
@@ -190,6 +279,16 @@ void AAListWindow::AddFound(int generation, const std::vector<int> &rows)
 {
     if (generation != FGeneration)
         return;
+    if (FPlace > 0) { // the AAs found in the place chosen
+        std::vector<int> inPlace;
+        for (int aa : rows)
+            if (FPlaces.Holds(FPlace, aa))
+                inPlace.push_back(aa);
+        if (inPlace.empty())
+            return;
+        if (inPlace.size() < rows.size())
+            return AddFound(generation, inPlace);
+    }
     const bool first = FModel->rowCount() == 0;
     const int chosenBefore = CurrentRowAA();
     FModel->AppendRows(rows);
@@ -223,7 +322,13 @@ void AAListWindow::FilterDone(int generation)
 
 void AAListWindow::ShowStatus()
 {
-    if (FLastAA < 0) {
+    if (FPlace < 0) {
+        const std::size_t total = FFavorites == nullptr       ? 0
+                                  : FPlace == kFavoritesPlace ? FFavorites->Favorites().size()
+                                                              : FFavorites->Recent().size();
+        StatusLabel->setText(
+            Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(static_cast<qulonglong>(total)));
+    } else if (FLastAA < 0) {
         StatusLabel->setText(Utf8(listtexts::kNoFile));
     } else if (FLastAA == 0) {
         StatusLabel->setText(Utf8(listtexts::kNoAA));
@@ -231,7 +336,7 @@ void AAListWindow::ShowStatus()
         StatusLabel->setText(
             Utf8(FIndex.RefusedAsTooBig() ? listtexts::kTooBig : listtexts::kReadFailed));
     } else {
-        const int aasInRange = FLastAA + 1;
+        const int aasInRange = FPlace > 0 ? AAsInPlace(FPlace) : FLastAA + 1;
         StatusLabel->setText(Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(aasInRange));
     }
 }
@@ -247,7 +352,7 @@ void AAListWindow::ChooseRow(int row)
     }
     const QModelIndex index = FModel->index(row);
     AAList->setCurrentIndex(index);
-    AAList->scrollTo(index);
+    ShownView()->scrollTo(index);
 }
 
 int AAListWindow::ChosenAA()
@@ -352,6 +457,10 @@ bool AAListWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_D && (key->modifiers() & Qt::ControlModifier) != 0) {
+        ToggleChosenFavorite();
+        return true;
+    }
     switch (key->key()) {
     case Qt::Key_Escape:
         hide();
@@ -369,7 +478,7 @@ bool AAListWindow::eventFilter(QObject *watched, QEvent *event)
         if (watched == FilterEdit) {
             // The filter line has no use for them: they move through the list.
             QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(AAList, &copy);
+            QCoreApplication::sendEvent(ShownView(), &copy);
             return true;
         }
         break;
@@ -383,4 +492,233 @@ void AAListWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore(); // the window lives until the program ends
     hide();
+}
+
+// --- places, favourites and the grid ---
+
+void AAListWindow::SetFavorites(FavoritesStore *favorites, AnsiString settingsDir)
+{
+    FFavorites = favorites;
+    FSettingsDir = std::move(settingsDir);
+    {
+        const QSignalBlocker quiet(GridBox);
+        GridBox->setChecked(LoadListGrid(FSettingsDir));
+    }
+    SetGrid(GridBox->isChecked());
+    if (FLoaded)
+        ResolveFavorites();
+    UpdatePlaces();
+}
+
+void AAListWindow::ResolveFavorites()
+{
+    if (FFavorites == nullptr || FReadStatus != ReadStatus::Ok)
+        return;
+    IndexHashes hashes(FIndex, FPath, FStamp);
+    FFavorites->Resolve(hashes);
+    if (FFavorites->Changed())
+        SaveFavorites(); // the numbers found anew, for a quicker find next time
+}
+
+void AAListWindow::SaveFavorites()
+{
+    if (FFavorites != nullptr && !::SaveFavorites(*FFavorites, FSettingsDir))
+        FNotices.ShowNotice(AnsiFromUtf8(notices::kFavoritesSaveFailed));
+}
+
+void AAListWindow::FavoritesChanged()
+{
+    UpdatePlaces();
+    if (FPlace < 0)
+        ApplyFilter();
+}
+
+void AAListWindow::UpdatePlaces()
+{
+    const auto count = [](std::size_t n) { return static_cast<qulonglong>(n); };
+    FFavoritesItem->setText(
+        0, Utf8(listtexts::kFavoritesPlace)
+               .arg(count(FFavorites != nullptr ? FFavorites->Favorites().size() : 0)));
+    FRecentItem->setText(0,
+                         Utf8(listtexts::kRecentPlace)
+                             .arg(count(FFavorites != nullptr ? FFavorites->Recent().size() : 0)));
+    FAllItem->setText(0, Utf8(listtexts::kAllPlace).arg(std::max(FLastAA + 1, 0)));
+}
+
+void AAListWindow::ChoosePlace(int place)
+{
+    if (place == FPlace)
+        return;
+    FPlace = place;
+    if (QTreeWidgetItem *item = PlaceItem(place);
+        item != nullptr && item != PlacesTree->currentItem()) {
+        const QSignalBlocker quiet(PlacesTree);
+        PlacesTree->setCurrentItem(item);
+    }
+    ApplyFilter();
+}
+
+void AAListWindow::ShowRemembered()
+{
+    if (FFavorites == nullptr)
+        return;
+    const bool recent = FPlace == kRecentPlace;
+    const std::vector<FavoriteEntry> &list =
+        recent ? FFavorites->Recent() : FFavorites->Favorites();
+    const QString filter = FilterEdit->text();
+    const bool readable = FLoaded && FReadStatus == ReadStatus::Ok;
+    std::vector<AAListModel::Entry> entries;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const FavoriteEntry &e = list[i];
+        // Only an AA the main window pages to is shown as one; any other reads as gone.
+        const int aa = readable && e.aa >= 0 && e.aa <= FLastAA ? e.aa : -1;
+        if (!filter.isEmpty()) {
+            const QString text = aa >= 0 ? ToQString(FIndex.Text(aa)) : ToQString(e.firstLine);
+            if (!text.contains(filter, Qt::CaseInsensitive) &&
+                !(aa >= 0 && QString::number(aa) == filter))
+                continue;
+        }
+        const QString note =
+            recent ? Utf8(listtexts::kCopiedTimes).arg(static_cast<qlonglong>(e.count)) : QString();
+        entries.push_back({aa, ToQString(e.firstLine), note});
+        FEntryOf.push_back(i);
+    }
+    FModel->SetEntries(entries);
+}
+
+void AAListWindow::ToggleChosenFavorite()
+{
+    if (FFavorites == nullptr)
+        return;
+    const int row = ShownView()->currentIndex().row();
+    if (row < 0)
+        return;
+    const int aa = FModel->AAOfRow(row);
+    if (aa >= 0) {
+        FFavorites->ToggleFavorite(aa, FIndex.Text(aa), FIndex.TitleLine(aa));
+    } else if (FPlace == kFavoritesPlace && static_cast<std::size_t>(row) < FEntryOf.size()) {
+        FFavorites->RemoveFavorite(FEntryOf[static_cast<std::size_t>(row)]);
+    } else {
+        return;
+    }
+    SaveFavorites();
+    UpdatePlaces();
+    if (FPlace == kFavoritesPlace) {
+        ApplyFilter();
+        ChooseRow(std::min(row, FModel->rowCount() - 1));
+    }
+}
+
+void AAListWindow::ShowRowMenu(QListView *view, const QPoint &pos)
+{
+    const QModelIndex index = view->indexAt(pos);
+    if (!index.isValid() || FFavorites == nullptr)
+        return;
+    ChooseRow(index.row());
+    const int aa = FModel->AAOfRow(index.row());
+    const bool favourite =
+        aa >= 0 ? FFavorites->IsFavorite(FIndex.Text(aa)) : FPlace == kFavoritesPlace;
+    if (aa < 0 && !favourite)
+        return;
+    QMenu menu(this);
+    menu.addAction(Utf8(favourite ? listtexts::kRemoveFavorite : listtexts::kAddFavorite), this,
+                   &AAListWindow::ToggleChosenFavorite);
+    menu.exec(view->viewport()->mapToGlobal(pos));
+}
+
+void AAListWindow::SetGrid(bool on)
+{
+    if (GridBox->isChecked() != on) {
+        const QSignalBlocker quiet(GridBox);
+        GridBox->setChecked(on);
+    }
+    const bool focused = ShownView()->hasFocus();
+    FViews->setCurrentWidget(on ? AAGrid : AAList);
+    // Pictures want room for three cells a row: the preview gives it up.
+    QList<int> sizes = FSplitter->sizes();
+    const int wanted = 3 * AAPictureDelegate::CellSize().width() + 24;
+    if (on && sizes.size() == 3 && sizes[1] < wanted && sizes[2] > 0) {
+        const int moved = std::min(wanted - sizes[1], sizes[2] * 2 / 3);
+        sizes[1] += moved;
+        sizes[2] -= moved;
+        FSplitter->setSizes(sizes);
+    }
+    ShownView()->scrollTo(ShownView()->currentIndex());
+    if (focused)
+        ShownView()->setFocus();
+}
+
+QListView *AAListWindow::ShownView() const
+{
+    return FViews->currentWidget() == AAGrid ? AAGrid : AAList;
+}
+
+// --- the library's places ---
+
+std::vector<int> AAListWindow::AAsOfPlace(int place) const
+{
+    std::vector<int> aas;
+    for (const PlaceTree::Range &r : FPlaces.TotalRanges(place))
+        for (int aa = r.first; aa < r.end && aa <= FLastAA; ++aa)
+            aas.push_back(aa);
+    return aas;
+}
+
+int AAListWindow::AAsInPlace(int place) const
+{
+    int n = 0;
+    for (const PlaceTree::Range &r : FPlaces.TotalRanges(place))
+        n += std::max(0, std::min(r.end, FLastAA + 1) - r.first);
+    return n;
+}
+
+void AAListWindow::FillPlaceItems()
+{
+    const QSignalBlocker quiet(PlacesTree); // the place chosen stays as it is
+    qDeleteAll(FAllItem->takeChildren());
+    AddPlaceItems(FAllItem, kAllPlace);
+    if (QTreeWidgetItem *item = PlaceItem(FPlace))
+        PlacesTree->setCurrentItem(item);
+    else
+        PlacesTree->setCurrentItem(FAllItem);
+}
+
+// A place's children as items; a child that has children of its own gets them when it is
+// opened, so a collection of a hundred thousand headings costs only the items looked at.
+void AAListWindow::AddPlaceItems(QTreeWidgetItem *parent, int place)
+{
+    if (place < 0 || place >= FPlaces.Size())
+        return;
+    QList<QTreeWidgetItem *> items;
+    for (int child : FPlaces.At(place).children) {
+        const PlaceTree::Place &p = FPlaces.At(child);
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, Utf8(listtexts::kHeadingPlace).arg(ToQString(p.name)).arg(p.total));
+        item->setData(0, Qt::UserRole, child);
+        if (!p.children.empty())
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        items.push_back(item);
+    }
+    parent->addChildren(items);
+}
+
+QTreeWidgetItem *AAListWindow::PlaceItem(int place)
+{
+    if (place == kFavoritesPlace)
+        return FFavoritesItem;
+    if (place == kRecentPlace)
+        return FRecentItem;
+    if (place < 0 || place >= FPlaces.Size())
+        return nullptr;
+    if (place == kAllPlace)
+        return FAllItem;
+    QTreeWidgetItem *parent = PlaceItem(FPlaces.At(place).parent);
+    if (parent == nullptr)
+        return nullptr;
+    if (parent->childCount() == 0)
+        AddPlaceItems(parent, FPlaces.At(place).parent);
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->data(0, Qt::UserRole).toInt() == place)
+            return parent->child(i);
+    return nullptr;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTreeWidget>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -11,7 +15,10 @@
 #include <vector>
 
 #include "aalib/aaindex.h"
+#include "aalib/headings.h"
+#include "favorites/favoritesstore.h"
 #include "listwindow/aalistmodel.h"
+#include "listwindow/aapicture.h"
 #include "platform/text/ansistring.h"
 #include "platform/files/filebytes.h"
 #include "platform/files/filewatch.h"
@@ -23,6 +30,8 @@
 // typed, with a read-only preview of the chosen AA at its real size. Enter or a
 // double-click shows that AA in the main window and hands the keyboard back to it, for
 // the reply number; Shift+Enter shows it and keeps the list active. The list stays open.
+// On its left the places: the favourite AAs, the AAs copied last, and all of them, with the
+// library's headings as a tree below; the AAs show as rows or as pictures (the grid).
 class AAListWindow : public QWidget, public OuterBoundsWindow<SettingsWindow>
 {
     Q_OBJECT
@@ -47,9 +56,37 @@ public:
     const AAIndex &Index() const { return FIndex; }
     AAListModel &Model() { return *FModel; }
 
+    // The favourite and recent AAs (the one store the main window records its copies in)
+    // and the settings folder their file lives in; without them the list has neither.
+    void SetFavorites(FavoritesStore *favorites, AnsiString settingsDir);
+    // Ctrl+D and the rows' context menu: the chosen AA becomes a favourite, or stops being
+    // one (a favourite gone from the library too), and the file is written.
+    void ToggleChosenFavorite();
+
+    // The places, as PlacesTree holds them: a place of the library's headings by its
+    // number, or one of these.
+    static constexpr int kFavoritesPlace = -1;
+    static constexpr int kRecentPlace = -2;
+    static constexpr int kAllPlace = 0;
+    // Shows the AAs of place `place` (narrowed by the filter as ever).
+    void ChoosePlace(int place);
+    int Place() const { return FPlace; }
+
+    // The AAs as pictures or as rows; the choice is kept in section "list" of the settings.
+    void SetGrid(bool on);
+    bool Grid() const { return GridBox->isChecked(); }
+    const AAPictureDelegate &Pictures() const { return *FPictures; }
+    // The library's places by its headings, as last read.
+    const PlaceTree &Places() const { return FPlaces; }
+    // The tree's item of place `place` (made when its parent is first opened), or null.
+    QTreeWidgetItem *PlaceItem(int place);
+
     // Controls.
     QLineEdit *FilterEdit;
+    QCheckBox *GridBox;      // the AAs as pictures
+    QTreeWidget *PlacesTree; // favourites, recent, all and the headings' tree
     QListView *AAList;
+    QListView *AAGrid;       // the same rows as pictures
     QPlainTextEdit *Preview; // the chosen AA
     QLabel *StatusLabel;     // how many AAs, or why there are none
     QLabel *KeysLabel;       // the keys of both windows
@@ -64,6 +101,8 @@ public slots:
     void SetAARange(int lastAA);
     // The AA on display in the main window, chosen when the list is shown.
     void SetCurrentAA(int index);
+    // The favourites changed elsewhere (a copy went to the recent AAs): the places follow.
+    void FavoritesChanged();
 
 signals:
     // AA `index` was chosen for the main window, which takes the keyboard when
@@ -94,9 +133,37 @@ private:
     // The AA of the row chosen now, or -1.
     int CurrentRowAA() const;
     void ShowStatus();
+    // The favourite or recent AAs, narrowed by the filter, as the rows.
+    void ShowRemembered();
+    // The places' names with their counts.
+    void UpdatePlaces();
+    // Finds the favourites' AAs in the library read again.
+    void ResolveFavorites();
+    void SaveFavorites();
+    void ShowRowMenu(QListView *view, const QPoint &pos);
+    // The library's places under "すべて", each folder's children made when it is opened.
+    void FillPlaceItems();
+    void AddPlaceItems(QTreeWidgetItem *parent, int place);
+    // The AAs of place `place` up to the range's last, in order.
+    std::vector<int> AAsOfPlace(int place) const;
+    int AAsInPlace(int place) const;
+    // The view that shows the rows now: AAList, or AAGrid.
+    QListView *ShownView() const;
 
     AnsiString FPath;
     AnsiString FDir;
+    AnsiString FSettingsDir;
+    FavoritesStore *FFavorites = nullptr;
+    int FPlace = kAllPlace;
+    PlaceTree FPlaces;
+    // In the favourite and recent places: the entry of each row.
+    std::vector<std::size_t> FEntryOf;
+    QStackedWidget *FViews = nullptr;
+    QSplitter *FSplitter = nullptr;
+    AAPictureDelegate *FPictures = nullptr;
+    QTreeWidgetItem *FFavoritesItem = nullptr;
+    QTreeWidgetItem *FRecentItem = nullptr;
+    QTreeWidgetItem *FAllItem = nullptr;
     Notifier &FNotices;
     int FLastAA = -1; // the last AA of the range: the list holds FLastAA + 1 AAs
     int FCurrentAA = 0;

@@ -11,6 +11,7 @@
 #include <exception>
 #include <string>
 
+#include "aalib/rowtitle.h"
 #include "mainwindow/texts.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/text/codepage.h"
@@ -22,6 +23,7 @@
 #include "platform/controls/messagebox.h"
 #include "platform/controls/pushbutton.h"
 #include "platform/text/qtext.h"
+#include "platform/notices/notices.h"
 #include "platform/notices/reported.h"
 #include "platform/desktop/screen.h"
 #include "platform/controls/statusbar.h"
@@ -572,9 +574,25 @@ void TForm1::Button5Click()
             return;
         }
         ShowFixedNotice(texts::kCopied);
+        RememberCopy(reading.text, texts::kCopied);
         ClearAnchorEdits();
         FocusField(1); // the next reply's number goes in first
     });
+}
+
+void TForm1::SetFavorites(FavoritesStore *favorites)
+{
+    FFavorites = favorites;
+}
+
+void TForm1::RememberCopy(const AnsiString &aaBytes, const char *copied)
+{
+    if (FFavorites == nullptr)
+        return;
+    FFavorites->RecordCopy(FCurrentAA, aaBytes, TitleOfText(aaBytes));
+    if (!SaveFavorites(*FFavorites, FSettingsDir)) // the copy's own notice stays, ours beside it
+        ShowNoticeText(Utf8(copied) + QStringLiteral("　") + Utf8(notices::kFavoritesSaveFailed));
+    emit FavoritesChanged();
 }
 
 // --- reply-number fields ---

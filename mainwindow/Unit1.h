@@ -32,6 +32,7 @@
 
 #include "aalib/aalibrary.h"
 #include "aalib/replynumbers.h"
+#include "favorites/favoritesstore.h"
 #include "mainwindow/aaview.h"
 #include "platform/controls/labelededit.h"
 #include "platform/notices/notifier.h"
@@ -64,6 +65,9 @@ public:
     const SettingsWindow *CheckerBounds() const { return FCheckerBounds; }
     // The AA list's bounds once the list exists; its section is saved only then.
     void SetListBounds(const SettingsWindow *list);
+    // Where every copied AA is remembered as a recent one, written to its file in the
+    // settings folder after each copy; null: copies are not remembered.
+    void SetFavorites(FavoritesStore *favorites);
 
     void ShowNotice(const AnsiString &text) override;
     // A notice of our own fixed texts (UTF-8), shown as ShowNotice shows one.
@@ -109,6 +113,8 @@ signals:
     void AACountTaken(int lastAA);
     // The window was closed: the other windows are hidden and the program ends.
     void Closed();
+    // A copy went to the recent AAs (the favourites store changed).
+    void FavoritesChanged();
 
 public:
     // Handlers, public so that tests can drive them as the events would.
@@ -186,6 +192,9 @@ private:
     void SetupView(const AAReading &first);
     void UpdateNavButtons();
     void ShowNoticeText(const QString &text);
+    // The copied AA (its bytes as read) goes to the top of the recent AAs and the file is
+    // written; `copied` is the notice the copy gave, kept when the write fails.
+    void RememberCopy(const AnsiString &aaBytes, const char *copied);
     void ShowNoLibrary();
     void RestartNoticeTimer();
     void ApplyStayOnTop();
@@ -215,6 +224,7 @@ private:
 
     QString FNoLibraryText; // what ShowNoLibrary last put into the notice panel
     AnsiString FSettingsDir;
+    FavoritesStore *FFavorites = nullptr; // where a copy is remembered; none in some tests
     AALibrary FLibrary;
     std::unique_ptr<AAView> FView;
     const SettingsWindow *FCheckerBounds = nullptr;

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-monapo fonts-mona xfonts-mona fonts-ipafont-gothic python3-fonttools
   xvfb xauth openbox xdotool wmctrl xclip x11-utils imagemagick
+  dbus-daemon at-spi2-core libglib2.0-bin
   librsvg2-bin desktop-file-utils appstream
   qt6-wayland weston
   debhelper dpkg-dev fakeroot lintian

@@ -234,6 +234,24 @@ bool SaveListSettings(const AnsiString &dir, const SettingsWindow &list)
     }
 }
 
+bool LoadListGrid(const AnsiString &dir)
+{
+    try {
+        PrivateProfile ini;
+        if (LoadPrivateProfile(dir + kSettingsFileName, ini) != ProfileLoadStatus::Ok)
+            return false;
+        return ReadInt(ini, kListSection, "Grid", 0) != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SaveListGrid(const AnsiString &dir, bool grid)
+{
+    const Entry entries[] = {{kListSection, "Grid", grid ? 1 : 0}};
+    return WriteEntries(dir, entries);
+}
+
 bool SaveSettings(const AnsiString &dir, const MainSettingsWindow &main,
                   const SettingsWindow &checker)
 {

@@ -23,6 +23,12 @@ void LoadListSettings(const AnsiString &dir, SettingsWindow &window, Notifier &n
 // of the file kept. False when one could not be written.
 bool SaveListSettings(const AnsiString &dir, const SettingsWindow &list);
 
+// Whether the AA list shows its AAs as pictures (key "Grid" of section "list"); false when
+// the file or the key is missing or cannot be read.
+bool LoadListGrid(const AnsiString &dir);
+// Writes that key; false when it could not be written.
+bool SaveListGrid(const AnsiString &dir, bool grid);
+
 // Writes the nine values, one file update each, in their fixed order. False when one could
 // not be written: the keys before it stay written, it and the rest are not.
 bool SaveSettings(const AnsiString &dir, const MainSettingsWindow &main,

@@ -183,6 +183,26 @@ TEST_F(Index, TitleLineSkipsStrokesAndBlanks)
     EXPECT_EQ(index.TitleLine(3), "") << "no such AA";
 }
 
+// The copy names the AA it remembers from its bytes alone, as its row names it.
+TEST_F(Index, TheTitleOfAnAAsBytesIsItsRowsTitle)
+{
+    std::string longLine;
+    while (longLine.size() < 3 * AAIndex::kTitleBytes)
+        longLine += Sj("やる夫");
+    const std::string text = Sj("／￣＼") + "\n" + Sj("できる") + "\r" + "AB\r\n" + SEP + "\r\n" +
+                             Sj("＿＿") + "\r\n" + SEP + "\r\n" + "x\n" + longLine + "\r\n" + SEP +
+                             "\r\n" + "\r\n" + SEP + "\r\n" + Sj("（　ﾟДﾟ）") + "\r\n" + "ok go";
+    Load(text);
+    ASSERT_EQ(index.AAsInFile(), 5);
+    const std::vector<std::string> expected = {Sj("できる"), "", longLine, "", "ok go"};
+    for (int aa = 0; aa < index.AAsInFile(); ++aa) {
+        SCOPED_TRACE(aa);
+        const std::string title = TitleOfText(index.Text(aa));
+        EXPECT_EQ(title, index.TitleLine(aa));
+        EXPECT_EQ(title, expected[static_cast<std::size_t>(aa)]);
+    }
+}
+
 TEST_F(Index, MissingAndUnreadableFilesLeaveItEmpty)
 {
     Load(CrLf({"A", SEP, "B"}));

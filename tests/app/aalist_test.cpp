@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <filesystem>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -274,6 +276,41 @@ TEST_F(MainAndList, ClosingTheMainWindowHidesTheList)
     Form1->OpenList();
     Form1->close();
     EXPECT_FALSE(ListShown());
+}
+
+TEST_F(MainAndList, EveryCopyGoesToTheRecentAAsAndAFailedWriteKeepsTheCopysNotice)
+{
+    Form1->GoToAA(1);
+    Form1->Button5Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "plain\r\n");
+    EXPECT_EQ(Form1->NoticePanel->text(), Utf8("ぴけら"));
+    const std::string file = dir.Read("Zubrik.favorites");
+    EXPECT_NE(file.find("R\t1\t"), std::string::npos) << file;
+    EXPECT_NE(file.find("\t1\tplain\r\n"), std::string::npos)
+        << "its number and first line" << file;
+
+    Form1->OpenList();
+    List()->ChoosePlace(AAListWindow::kRecentPlace);
+    ASSERT_EQ(List()->Model().rowCount(), 1);
+    EXPECT_EQ(List()->Model().AAOfRow(0), 1);
+
+    // Copied again while the list is open: the list follows at once, the newest first.
+    Form1->GoToAA(0);
+    Form1->FAnchorEdits[1]->setText("12");
+    Form1->Button5Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "a>>12b\r\n");
+    EXPECT_TRUE(Form1->FAnchorEdits[1]->text().isEmpty()) << "emptied after the copy";
+    ASSERT_EQ(List()->Model().rowCount(), 2);
+    EXPECT_EQ(List()->Model().AAOfRow(0), 0);
+    EXPECT_EQ(List()->Model().AAOfRow(1), 1);
+
+    // The file cannot be written: the copy stands and says so beside its own notice.
+    std::filesystem::remove(dir.File("Zubrik.favorites"));
+    std::filesystem::create_directory(dir.File("Zubrik.favorites"));
+    Form1->GoToAA(1);
+    Form1->Button5Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "plain\r\n");
+    EXPECT_EQ(Form1->NoticePanel->text(), Utf8("ぴけら　お気に入りファイルを保存できません"));
 }
 
 } // namespace

@@ -14,8 +14,6 @@ on_screen() { # the window's outer bounds wholly on the 1024 x 768 screen
   [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le 1024 ] &&
     [ $((top + height)) -le 768 ]
 }
-list_id() { xdotool search --onlyvisible --name '^AA一覧$' 2>/dev/null | head -n 1 || true; }
-list_shown() { [ -n "$(list_id)" ]; }
 
 declare -A list_at
 while read -r name top left; do

@@ -74,6 +74,10 @@ keys_in() {
   xdotool "$@"
 }
 
+# The AA list window shown, and whether it is.
+list_id() { xdotool search --onlyvisible --name '^AA一覧$' 2>/dev/null | head -n 1 || true; }
+list_shown() { [ -n "$(list_id)" ]; }
+
 # The window manager has put its frame around the window.
 framed() {
   xprop -id "$ZWID" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='

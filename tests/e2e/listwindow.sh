@@ -13,9 +13,7 @@ start
 # Field 1 has the focus at start (AA 0 has an anchor): a number, then the list.
 keys_in "$ZWID" type --delay 50 "12"
 keys_in "$ZWID" key --delay 50 ctrl+l
-list_id() { xdotool search --onlyvisible --name '^AA一覧$' 2>/dev/null | head -n 1; }
-shown() { [ -n "$(list_id)" ]; }
-check "Ctrl+L shows the list window" eventually shown
+check "Ctrl+L shows the list window" eventually list_shown
 lid=$(list_id)
 check "the list takes the input focus" eventually focused "$lid"
 check "its caption is exactly AA一覧" \
@@ -25,7 +23,7 @@ keys_in "$lid" key --delay 50 Return
 # Enter hands the keyboard to the main window, field 1 focused with its number selected:
 # the next number is typed straight into the reply, with no click on the main window.
 check "Enter activates the main window" eventually focused "$ZWID"
-check "the list stays open behind it" shown
+check "the list stays open behind it" list_shown
 keys_in "$ZWID" type --delay 50 "34"
 keys_in "$ZWID" key --delay 50 Tab space
 clip_is() {

@@ -22,7 +22,7 @@
 
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
-#include "import/cli.h"
+#include "importrun.h"
 
 namespace {
 
@@ -31,24 +31,6 @@ namespace fs = std::filesystem;
 const std::string SEP(38, '-');
 const std::string OLD = "keep\r\n" + SEP + "\r\nkeep2\r\n";
 const std::string NEW = "B\r\n" + SEP + "\r\nC\r\n";
-
-struct RunResult
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult Import(const std::vector<std::string> &args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    RunResult r;
-    r.status = RunImport(args, out, err, false);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
 
 enum class Kind {
     Missing,
@@ -221,7 +203,7 @@ TEST(ImportSafety, OutputKindsModesAndOutcomes)
                     args.push_back("--append");
                 const std::set<std::string> outBefore = Entries(d.File("out"));
 
-                const RunResult r = Import(args);
+                const ImportRun r = Import(args);
                 const Expected e = Expect(kind, mode, outcome);
                 EXPECT_EQ(r.status, e.status) << r.err;
                 EXPECT_EQ(TypeOf(output), e.changed && kind == Kind::Missing ? "file" : typeBefore)
@@ -283,7 +265,7 @@ TEST(ImportSafety, AppendRefusesAFileTheProgramWouldNotRead)
         TempDir d;
         d.Write("new.mlt", "B\r\n[SPLIT]\r\nC\r\n");
         d.Write("zubrik.txt", row.before);
-        const RunResult r = Import({d.File("new.mlt"), "--append", "-o", d.File("zubrik.txt")});
+        const ImportRun r = Import({d.File("new.mlt"), "--append", "-o", d.File("zubrik.txt")});
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find("is not a library"), std::string::npos) << r.err;
         EXPECT_EQ(d.Read("zubrik.txt"), row.before);
@@ -299,7 +281,7 @@ TEST(ImportSafety, RealDeviceIsRefusedWithoutForce)
     ASSERT_EQ(stat("/dev/null", &before), 0);
     TempDir d;
     d.Write("a.mlt", "B\r\n[SPLIT]\r\nC\r\n");
-    const RunResult r = Import({d.File("a.mlt"), "-o", "/dev/null"});
+    const ImportRun r = Import({d.File("a.mlt"), "-o", "/dev/null"});
     EXPECT_EQ(r.status, 2);
     struct stat after
     {
@@ -337,7 +319,7 @@ TEST(ImportSafety, LeftOverTemporariesGoUnlessARunningImportHoldsThem)
         if (row.locked) {
             ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
         }
-        const RunResult r = Import({d.File("a.mlt"), "-o", d.File("out/zubrik.txt")});
+        const ImportRun r = Import({d.File("a.mlt"), "-o", d.File("out/zubrik.txt")});
         close(fd);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(d.Read("out/zubrik.txt"), NEW);
@@ -368,7 +350,7 @@ TEST(ImportSafety, NamesAndReasonsAreSaidPlainly)
         d.Write("a.mlt", "B\r\n[SPLIT]\r\nC\r\n");
         ASSERT_EQ(symlink("loop.txt", d.File("loop.txt").c_str()), 0);
         BoundSocket socket(d.File("socket.txt"));
-        const RunResult r =
+        const ImportRun r =
             Import({d.File("a.mlt"), d.File(row.input), "-o", d.File("zubrik.txt")});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("zubrik-import: " + d.File(row.said) + "\n"), std::string::npos)
@@ -427,7 +409,7 @@ TEST(ImportSafety, AKilledRunsTemporaryGoesWithTheNextRun)
     ASSERT_EQ(held.size(), 1u) << "the stuck run made its temporary file";
     EXPECT_EQ(held.begin()->rfind(".zubrik.txt.", 0), 0u) << *held.begin();
 
-    RunResult r = Import({d.File("a.mlt"), "--append", "-o", d.File("out/zubrik.txt")});
+    ImportRun r = Import({d.File("a.mlt"), "--append", "-o", d.File("out/zubrik.txt")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(temporaries(), held) << "a running run's temporary file stays";
 

@@ -14,7 +14,7 @@
 #include "support/recordingnotifier.h"
 #include "support/tempdir.h"
 #include "support/unixsocket.h"
-#include "import/cli.h"
+#include "importrun.h"
 
 namespace {
 
@@ -24,24 +24,6 @@ const std::string SEP(38, '-');
 const std::string FW = "\x81\x40"; // full-width space in code page 932
 const std::string A = "\x82\xa0";  // あ
 const std::string I = "\x82\xa2";  // い
-
-struct ImportRun
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ImportRun Import(const std::vector<std::string> &args, bool terminal = false)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    ImportRun r;
-    r.status = RunImport(args, out, err, terminal);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
 
 // Reads a library back the way the program does, up to the last AA it pages to, and
 // checks on the way that nothing lies beyond that range.
@@ -190,7 +172,8 @@ TEST(Import, FolderInNaturalOrderEachFileInItsEncoding)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBack(out),
               (AAs{{A + " one"}, {A + " two"}, {"three"}, {"ten"}, {"sub two"}, {"sub ten"}}));
-    EXPECT_EQ(r.out, "zubrik-import: 6 files, 6 AAs, 0 references, 0 warnings\n");
+    EXPECT_EQ(r.out, "zubrik-import: 6 files, 1 skipped (not AA text), 6 AAs, 0 references, "
+                     "0 warnings\n");
 }
 
 TEST(Import, FolderWalkReadsLinksToFilesButEntersNoLinkedFolder)

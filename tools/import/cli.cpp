@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char kName[] = "zubrik-import";
+// Why a folder walk passed a file by.
+constexpr const char kSkippedWhy[] = "not AA text";
 
 void PrintWarning(std::ostream &err, const ImportWarning &w)
 {
@@ -130,8 +132,13 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
             bar.Clear();
             PrintWarning(err, w);
         },
-        o.titles, existingAAs && !existing.lastIsSeparator);
-    std::vector<InputFile> files = CollectInputs(o.inputs, importer, outputId);
+        o.titles, existingAAs && !existing.lastIsSeparator, o.headings);
+    CollectedInputs inputs = CollectInputs(o.inputs, importer, outputId);
+    std::vector<InputFile> &files = inputs.files;
+    if (o.verbose) {
+        for (const std::string &path : inputs.skipped)
+            out << kName << ": " << Printable(path) << ": skipped (" << kSkippedWhy << ")\n";
+    }
     std::uintmax_t total = 0;
     if (bar.On()) { // the sizes only serve the bar
         for (InputFile &f : files) {
@@ -142,12 +149,8 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
         }
     }
     bar.SetTotals(total, files.size());
-    std::vector<std::string> paths;
-    paths.reserve(files.size());
-    for (const InputFile &f : files)
-        paths.push_back(f.path);
     std::uintmax_t done = 0;
-    importer.ImportFiles(paths, [&](std::size_t added) {
+    importer.ImportFiles(files, [&](std::size_t added) {
         done += files[added - 1].size;
         bar.Update(done, added, importer.Counts().aas, added == files.size());
     });
@@ -158,8 +161,9 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
         importer.ReportWarning({*o.output, 0, "was UTF-8; written back in code page 932"});
     }
     // The program pages through AA 0 to the AA count, and shows nothing when that is 0.
-    const std::size_t finalCount = existingAAs ? static_cast<std::size_t>(existing.count) + c.aas
-                                               : (c.aas > 0 ? c.aas - 1 : 0);
+    const std::size_t written = c.aas + c.headings;
+    const std::size_t finalCount = existingAAs ? static_cast<std::size_t>(existing.count) + written
+                                               : (written > 0 ? written - 1 : 0);
     if (c.aas > 0 && finalCount == 0) {
         importer.ReportWarning({o.output.value_or("-"), 0,
                                 "the library holds one AA; Zubrik shows a library once it holds "
@@ -183,8 +187,14 @@ int RunImport(const std::vector<std::string> &args, std::ostream &out, std::ostr
             return 2;
         }
     }
-    out << kName << ": " << c.files << " files, " << c.aas << " AAs, " << c.references
-        << " references, " << c.warnings << " warnings" << (o.dryRun ? " (dry run)" : "") << '\n';
+    out << kName << ": " << c.files << " files, ";
+    if (!inputs.skipped.empty())
+        out << inputs.skipped.size() << " skipped (" << kSkippedWhy << "), ";
+    out << c.aas << " AAs";
+    if (o.headings)
+        out << " (and " << c.headings << " headings)";
+    out << ", " << c.references << " references, " << c.warnings << " warnings"
+        << (o.dryRun ? " (dry run)" : "") << '\n';
     if (!o.dryRun && keepOld)
         return 2;
     return c.unreadable != 0 ? 1 : 0;

@@ -266,9 +266,9 @@ FileResult ReadCollectionFile(const std::string &path, InputFormat format, bool 
     }
 }
 
-Importer::Importer(Sink sink, Warn warn, bool titles, bool separatorFirst)
+Importer::Importer(Sink sink, Warn warn, bool titles, bool separatorFirst, bool headings)
     : sink_(std::move(sink)), warn_(std::move(warn)), titles_(titles),
-      separatorBeforeNext_(separatorFirst)
+      separatorBeforeNext_(separatorFirst), headings_(headings)
 {
 }
 
@@ -284,12 +284,22 @@ void Importer::ReportUnreadable(const std::string &path, const std::string &why)
     ReportWarning({path, 0, why});
 }
 
-bool Importer::Add(FileResult result)
+bool Importer::Add(FileResult result, const InputFile &file)
 {
-    return AddRead(result);
+    return AddRead(result, file);
 }
 
-bool Importer::AddRead(FileResult &result)
+void Importer::WriteAA(std::string_view text)
+{
+    if (separatorBeforeNext_) {
+        sink_(kSeparator);
+        sink_(kCrLf);
+    }
+    sink_(text);
+    separatorBeforeNext_ = true;
+}
+
+bool Importer::AddRead(FileResult &result, const InputFile &file)
 {
     if (!result.read) {
         ReportUnreadable(result.path, result.why);
@@ -298,12 +308,16 @@ bool Importer::AddRead(FileResult &result)
     for (ImportWarning &w : result.warnings)
         ReportWarning(std::move(w));
     if (result.aas != 0) {
-        if (separatorBeforeNext_) {
-            sink_(kSeparator);
-            sink_(kCrLf);
+        if (headings_) {
+            const std::size_t before = headingWriter_.References();
+            for (AnsiString &heading : headingWriter_.Before(file.input, file.path, file.below)) {
+                heading += kCrLf;
+                WriteAA(heading);
+                ++counts_.headings;
+            }
+            counts_.references += headingWriter_.References() - before;
         }
-        sink_(result.text);
-        separatorBeforeNext_ = true;
+        WriteAA(result.text);
     }
     ++counts_.files;
     counts_.aas += result.aas;
@@ -312,14 +326,18 @@ bool Importer::AddRead(FileResult &result)
     return true;
 }
 
-bool Importer::ImportFile(const std::string &path, InputFormat format)
+bool Importer::ImportFile(const InputFile &file)
 {
-    return Add(ReadCollectionFile(path, format, titles_));
+    return Add(ReadCollectionFile(file.path, FormatOf(file.path), titles_), file);
 }
 
-void Importer::ImportFiles(const std::vector<std::string> &paths,
+void Importer::ImportFiles(const std::vector<InputFile> &files,
                            const std::function<void(std::size_t)> &progress)
 {
+    std::vector<std::string> paths;
+    paths.reserve(files.size());
+    for (const InputFile &f : files)
+        paths.push_back(f.path);
     // Reading and converting is the work; on more than one core the files are read side
     // by side, and added here in their order as before.
     const unsigned cores = std::thread::hardware_concurrency();
@@ -335,7 +353,7 @@ void Importer::ImportFiles(const std::vector<std::string> &paths,
             for (std::vector<FileResult> run = reader->TakeRun(); !run.empty();
                  run = reader->TakeRun()) {
                 for (FileResult &result : run) {
-                    AddRead(result);
+                    AddRead(result, files[added]);
                     reader->GiveBack(std::move(result.text));
                     progress(++added);
                 }
@@ -343,8 +361,8 @@ void Importer::ImportFiles(const std::vector<std::string> &paths,
             return;
         }
     }
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        ImportFile(paths[i], FormatOf(paths[i]));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ImportFile(files[i]);
         progress(i + 1);
     }
 }

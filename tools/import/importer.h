@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "platform/text/ansistring.h"
 #include "platform/files/largebuffer.h"
+#include "import/headings.h"
 
 // Turns AA collections into definition-file text: code page 932, CR LF, AAs separated by
 // the 38-hyphen line, in input order. No window and no command line here.
@@ -30,10 +32,22 @@ struct ImportWarning
     std::string message;
 };
 
+// One file to import; `size` is filled in only where the progress bar needs it. Its path
+// below the input that named it begins at byte `below` (at its name for a file named
+// itself), for its heading.
+struct InputFile
+{
+    std::string path;
+    std::uintmax_t size = 0;
+    std::size_t input = 0; // which input named it, counted from 0
+    std::size_t below = 0;
+};
+
 struct ImportCounts
 {
     std::size_t files = 0;
-    std::size_t aas = 0;
+    std::size_t aas = 0;        // the AAs of the inputs, headings not counted
+    std::size_t headings = 0;   // the one-line heading AAs written before them
     std::size_t references = 0; // characters written as numeric character references
     std::size_t warnings = 0;
     std::size_t unreadable = 0;
@@ -75,16 +89,17 @@ public:
     using Warn = std::function<void(const ImportWarning &)>;
 
     // `separatorFirst`: the output already holds AAs that end without a separator line.
-    Importer(Sink sink, Warn warn, bool titles, bool separatorFirst = false);
+    // `headings`: each folder's and file's heading goes before its AAs (see HeadingWriter).
+    Importer(Sink sink, Warn warn, bool titles, bool separatorFirst = false, bool headings = false);
 
     // Adds the AAs of one file; false (it is reported) when it could not be read.
-    bool ImportFile(const std::string &path, InputFormat format);
+    bool ImportFile(const InputFile &file);
     // Adds every file, in order; `progress` is called with the number of files added
     // after each one.
-    void ImportFiles(const std::vector<std::string> &paths,
+    void ImportFiles(const std::vector<InputFile> &files,
                      const std::function<void(std::size_t)> &progress);
-    // Adds a file that was read.
-    bool Add(FileResult result);
+    // Adds a file that was read; `file` tells where it lies, for its heading.
+    bool Add(FileResult result, const InputFile &file);
     // Reports an input that is not there or cannot be listed, as an unreadable one.
     void ReportUnreadable(const std::string &path, const std::string &why);
     // Reports something about the run as a whole.
@@ -94,11 +109,15 @@ public:
 
 private:
     // Add's work; the text is left in `result`, for its storage to be used again.
-    bool AddRead(FileResult &result);
+    bool AddRead(FileResult &result, const InputFile &file);
+    // Writes one AA's text, after a separator when AAs came before it.
+    void WriteAA(std::string_view text);
 
     Sink sink_;
     Warn warn_;
     bool titles_;
     bool separatorBeforeNext_;
+    bool headings_;
+    HeadingWriter headingWriter_;
     ImportCounts counts_;
 };

@@ -19,12 +19,21 @@ code page 932 otherwise.
       --force        replace FILE when it exists
       --append       add to FILE when it exists, after a separator where needed
       --titles       keep an .ast header's name as the AA's first line
+      --headings     write a heading "【path】" before the AAs of each folder and file
+  -v, --verbose      name each file a folder walk skips
       --dry-run      read everything, write nothing; print the warnings and the summary
   -h, --help         show this help and exit
 
 Characters the code page lacks become numeric character references ("&#x1F600;"). A
 line of exactly 38 hyphens inside an AA is kept with a full-width space after it and
-reported. Empty AAs are dropped and trailing blank lines trimmed.
+reported. Empty AAs are dropped and trailing blank lines trimmed. A folder walk skips
+files of other kinds (counted in the summary).
+
+With --headings, a one-line AA "【path】" goes before the AAs of each folder and each
+file below an INPUT folder (parts joined by "/", the file's extension left off), and
+before those of a file named as an INPUT (its name); the folder's heading comes right
+before its first child's. A folder or file that gives no AA gets none. The inputs' own
+"【...】" lines stay as they are.
 
 Exit status: 0 done; 1 done, but some input could not be read; 2 nothing written.
 )";
@@ -52,6 +61,10 @@ std::string ParseImportOptions(const std::vector<std::string> &args, ImportOptio
             o.append = true;
         } else if (a == "--titles") {
             o.titles = true;
+        } else if (a == "--headings") {
+            o.headings = true;
+        } else if (a == "-v" || a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--dry-run") {
             o.dryRun = true;
         } else if (a == "-h" || a == "--help") {

@@ -12,6 +12,8 @@ struct ImportOptions
     bool force = false;
     bool append = false;
     bool titles = false;
+    bool headings = false;
+    bool verbose = false;
     bool dryRun = false;
     bool help = false;
 };
