@@ -56,6 +56,10 @@ struct Needle
     bool folded = false;
     std::vector<std::uint16_t> codes;
     std::vector<std::vector<CharForm>> forms; // of each code, then of the lone lead byte
+    // The bytes of the characters the filter begins with that have one form only, and how
+    // many characters they are: compared byte for byte before the rest is read.
+    AnsiString fixed;
+    std::size_t fixedCodes = 0;
     int openLead = -1; // a lead byte the filter ends with, alone: it matches any character it leads
     std::size_t minBytes = 0; // the fewest text bytes a match spans
     std::size_t maxBytes = 0; // the most
@@ -128,6 +132,11 @@ Needle Prepare(std::string_view filter)
         n.forms.push_back(FormsOf(c.code));
         i += c.bytes;
     }
+    for (std::size_t k = 0;
+         k < n.codes.size() && n.forms[k].size() == 1 && !n.forms[k][0].eitherCase; ++k) {
+        n.fixed += n.forms[k][0].bytes;
+        n.fixedCodes = k + 1;
+    }
     for (const std::vector<CharForm> &forms : n.forms) {
         std::size_t fewest = SIZE_MAX, most = 0;
         for (const CharForm &form : forms) {
@@ -161,13 +170,15 @@ bool MatchesAt(std::string_view text, std::size_t p, const Needle &n, bool goesO
 {
     if (!n.folded)
         return text.compare(p, n.bytes.size(), n.bytes) == 0;
-    std::size_t i = p;
-    FoldedChar c;
-    for (const std::uint16_t code : n.codes) {
+    if (text.compare(p, n.fixed.size(), n.fixed) != 0)
+        return false;
+    std::size_t i = p + n.fixed.size();
+    FoldedChar c{0, 2};
+    for (std::size_t k = n.fixedCodes; k < n.codes.size(); ++k) {
         if (i >= text.size())
             return false;
         c = FoldChar(text, i);
-        if (c.code != code)
+        if (c.code != n.codes[k])
             return false;
         i += c.bytes;
     }
