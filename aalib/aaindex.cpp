@@ -236,11 +236,13 @@ void KeepTail(AnsiString &text, std::size_t tail)
 }
 
 // Candidates where one of the N probes fits, 16 positions at a time, each handed to
-// `check` until it accepts one; `p` is left where the 16-byte steps stopped. `Cased` when a
-// probe has a letter whose case is free.
+// `check` until it accepts one; `p` is left where the 16-byte steps stopped (at the end
+// when the text holds 16 starts or more). `Cased` when a
+// probe has a letter whose case is free. Not inlined, so that each count of probes keeps
+// its constants in registers and a call costs no more than its own count needs.
 template <std::size_t N, bool Cased, class Check>
-bool ScanProbes(const char *base, std::size_t &p, std::size_t lastStart, const Needle &n,
-                const Check &check)
+[[gnu::noinline]] bool ScanProbes(const char *base, std::size_t &p, std::size_t lastStart,
+                                  const Needle &n, const Check &check)
 {
 #if defined(__SSE2__)
     __m128i first[N], firstCase[N], other[N], otherCase[N];
@@ -259,9 +261,10 @@ bool ScanProbes(const char *base, std::size_t &p, std::size_t lastStart, const N
         }
         return _mm_and_si128(_mm_cmpeq_epi8(a, first[i]), _mm_cmpeq_epi8(b, other[i]));
     };
-    while (p + 15 <= lastStart) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + p));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + p + n.offset));
+    // The positions from q to q + 15 where a probe fits, as bits.
+    const auto fits = [&](std::size_t q) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + q));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + q + n.offset));
         // Written out for each probe, so that they stay in registers.
         const __m128i hit = [&]<std::size_t... I>(std::index_sequence<I...>)
         {
@@ -270,13 +273,26 @@ bool ScanProbes(const char *base, std::size_t &p, std::size_t lastStart, const N
             return any;
         }
         (std::make_index_sequence<N>());
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        while (mask != 0) {
-            if (check(p + static_cast<std::size_t>(__builtin_ctz(mask))))
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    };
+    const auto accept = [&](std::size_t q, unsigned mask) {
+        for (; mask != 0; mask &= mask - 1) {
+            if (check(q + static_cast<std::size_t>(__builtin_ctz(mask))))
                 return true;
-            mask &= mask - 1;
         }
-        p += 16;
+        return false;
+    };
+    for (; p + 15 <= lastStart; p += 16) {
+        if (accept(p, fits(p)))
+            return true;
+    }
+    // The last few positions as one more step that ends at the last start, without the
+    // positions already seen.
+    if (p <= lastStart && lastStart >= 15) {
+        const std::size_t q = lastStart - 15;
+        const bool found = accept(q, fits(q) & (~0u << (p - q)));
+        p = lastStart + 1;
+        return found;
     }
 #else
     (void)base, (void)lastStart, (void)n, (void)check;
