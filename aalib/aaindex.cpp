@@ -236,10 +236,9 @@ void KeepTail(AnsiString &text, std::size_t tail)
 }
 
 // Candidates where one of the N probes fits, 16 positions at a time, each handed to
-// `check` until it accepts one; `p` is left where the 16-byte steps stopped (at the end
-// when the text holds 16 starts or more). `Cased` when a
-// probe has a letter whose case is free. Not inlined, so that each count of probes keeps
-// its constants in registers and a call costs no more than its own count needs.
+// `check` until it accepts one; `p` is left where the 16-byte steps stopped (past the last
+// start when the text holds 16 starts or more). `Cased` when a probe has a letter whose
+// case is free. Not inlined, so that a call costs no more than its own count of probes.
 template <std::size_t N, bool Cased, class Check>
 [[gnu::noinline]] bool ScanProbes(const char *base, std::size_t &p, std::size_t lastStart,
                                   const Needle &n, const Check &check)
