@@ -7,11 +7,13 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "aalib/linesplitter.h"
+#include "aalib/widthfold.h"
 #include "platform/files/textfile.h"
 #include "platform/text/codepage.h"
 #include "platform/text/textencoding.h"
@@ -34,97 +36,298 @@ bool IsBlank(std::string_view line)
     return true;
 }
 
-bool IsAsciiLetter(unsigned char b)
+// One way the text at a match's start may look, to find candidates 16 positions at a time:
+// byte `first` at the start and byte `other` a fixed offset after it, each compared with
+// 0x20 or'ed in where a letter's case is free.
+struct Probe
 {
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
-}
+    unsigned char first = 0, firstCase = 0, other = 0, otherCase = 0;
+    bool operator==(const Probe &) const = default;
+};
 
-// A filter prepared for matching: its bytes with ASCII letters in lower case, and which of
-// its bytes are letters that stand as characters of their own (so match either case).
+constexpr std::size_t kMaxProbes = 8;
+
+// A filter prepared for matching: its characters as FoldChar reads them and the ways each
+// may be written in the text. A filter none of whose characters has another form is
+// matched byte for byte.
 struct Needle
 {
-    AnsiString lower;
-    std::vector<unsigned char> fold; // 0x20 where either case matches, 0 elsewhere
+    AnsiString bytes;
+    bool folded = false;
+    std::vector<std::uint16_t> codes;
+    std::vector<std::vector<CharForm>> forms; // of each code, then of the lone lead byte
+    // The bytes of the characters the filter begins with that have one form only, and how
+    // many characters they are: compared byte for byte before the rest is read.
+    AnsiString fixed;
+    std::size_t fixedCodes = 0;
+    int openLead = -1; // a lead byte the filter ends with, alone: it matches any character it leads
+    std::size_t minBytes = 0; // the fewest text bytes a match spans
+    std::size_t maxBytes = 0; // the most
+    std::size_t offset = 0;   // of the probes' second byte
+    std::vector<Probe> probes;
+    bool cased = false; // some probe has a letter whose case is free
 };
+
+// The probes for second bytes `offset` after the start: every pair of bytes the filter's
+// forms put there; none when they are more than kMaxProbes.
+std::vector<Probe> ProbesAt(const Needle &n, std::size_t offset)
+{
+    struct Path
+    {
+        Probe start; // its first byte
+        std::size_t at = 0;
+        std::size_t next = 0; // the character it goes on with
+    };
+    std::vector<Probe> probes;
+    std::vector<Path> paths = {{}};
+    std::vector<Path> seen; // a path that ends where another one ends goes on as it does
+    while (!paths.empty()) {
+        const Path path = paths.back();
+        paths.pop_back();
+        for (const CharForm &form : n.forms[path.next]) {
+            const auto caseOf = [&form](std::size_t i) -> unsigned char {
+                return form.eitherCase && i == 0 ? 0x20 : 0;
+            };
+            Probe start = path.start;
+            if (path.next == 0) {
+                start.first = static_cast<unsigned char>(form.bytes[0]);
+                start.firstCase = caseOf(0);
+            }
+            if (path.at + form.bytes.size() > offset) {
+                const std::size_t i = offset - path.at;
+                start.other = static_cast<unsigned char>(form.bytes[i]);
+                start.otherCase = caseOf(i);
+                if (std::find(probes.begin(), probes.end(), start) == probes.end())
+                    probes.push_back(start);
+                if (probes.size() > kMaxProbes)
+                    return {};
+            } else {
+                const Path on{start, path.at + form.bytes.size(), path.next + 1};
+                const auto same = [&on](const Path &q) {
+                    return q.start == on.start && q.at == on.at && q.next == on.next;
+                };
+                if (std::none_of(seen.begin(), seen.end(), same)) {
+                    seen.push_back(on);
+                    paths.push_back(on);
+                }
+            }
+        }
+    }
+    return probes;
+}
 
 Needle Prepare(std::string_view filter)
 {
     Needle n;
-    n.lower.assign(filter);
-    n.fold.assign(filter.size(), 0);
+    n.bytes.assign(filter);
     for (std::size_t i = 0; i < filter.size();) {
         const auto b = static_cast<unsigned char>(filter[i]);
-        if (IsLeadByte(b) && i + 1 < filter.size()) {
-            i += 2;
-            continue;
+        if (IsLeadByte(b) && i + 1 == filter.size()) {
+            n.openLead = b;
+            n.forms.push_back({CharForm{AnsiString(1, static_cast<char>(b))}});
+            break;
         }
-        if (IsAsciiLetter(b)) {
-            n.fold[i] = 0x20;
-            n.lower[i] = static_cast<char>(b | 0x20);
-        }
-        ++i;
+        const FoldedChar c = FoldChar(filter, i);
+        n.codes.push_back(c.code);
+        n.forms.push_back(FormsOf(c.code));
+        i += c.bytes;
     }
+    for (std::size_t k = 0;
+         k < n.codes.size() && n.forms[k].size() == 1 && !n.forms[k][0].eitherCase; ++k) {
+        n.fixed += n.forms[k][0].bytes;
+        n.fixedCodes = k + 1;
+    }
+    for (const std::vector<CharForm> &forms : n.forms) {
+        std::size_t fewest = SIZE_MAX, most = 0;
+        for (const CharForm &form : forms) {
+            fewest = std::min(fewest, form.bytes.size());
+            most = std::max(most, form.bytes.size());
+        }
+        n.folded = n.folded || forms.size() > 1 || forms[0].eitherCase;
+        n.minBytes += fewest;
+        n.maxBytes += most;
+    }
+    // Two bytes are worth more than one: the offset with the fewest probes from 1 on, the
+    // farthest of those, else the first byte alone.
+    n.probes = ProbesAt(n, 0);
+    for (std::size_t offset = 1; offset < std::min<std::size_t>(n.minBytes, 32); ++offset) {
+        std::vector<Probe> probes = ProbesAt(n, offset);
+        if (!probes.empty() && (n.offset == 0 || probes.size() <= n.probes.size())) {
+            n.probes = std::move(probes);
+            n.offset = offset;
+        }
+    }
+    n.cased = std::any_of(n.probes.begin(), n.probes.end(), [](const Probe &probe) {
+        return (probe.firstCase | probe.otherCase) != 0;
+    });
     return n;
 }
 
-bool MatchesAt(const char *p, const Needle &n)
+// Whether the filter's characters follow in `text` from its character start `p`. When the
+// text `goesOn` beyond what is held, a half-width kana at its end may yet take a mark, so a
+// match that ends there is not yet one.
+bool MatchesAt(std::string_view text, std::size_t p, const Needle &n, bool goesOn)
 {
-    for (std::size_t j = 0; j < n.lower.size(); ++j) {
-        if (static_cast<char>(p[j] | static_cast<char>(n.fold[j])) != n.lower[j])
+    if (!n.folded)
+        return text.compare(p, n.bytes.size(), n.bytes) == 0;
+    if (text.compare(p, n.fixed.size(), n.fixed) != 0)
+        return false;
+    std::size_t i = p + n.fixed.size();
+    FoldedChar c{0, 2};
+    for (std::size_t k = n.fixedCodes; k < n.codes.size(); ++k) {
+        if (i >= text.size())
             return false;
+        c = FoldChar(text, i);
+        if (c.code != n.codes[k])
+            return false;
+        i += c.bytes;
     }
-    return true;
+    if (n.openLead >= 0)
+        return i < text.size() && static_cast<unsigned char>(text[i]) == n.openLead;
+    if (!goesOn || i < text.size() || c.bytes != 1)
+        return true;
+    return !TakesMark(static_cast<unsigned char>(text[i - 1]));
 }
 
-// The AA number a filter of ASCII digits only stands for; -1 for any other filter.
-long long PlainNumber(std::string_view filter)
+// Whether a character the filter reads begins at byte `p`: a character start that is not
+// a mark the half-width kana before it takes.
+bool StartsAt(std::string_view text, std::size_t p, const Needle &n)
 {
-    if (filter.empty() || filter.size() > 10)
+    if (!IsCharacterStart(text, p))
+        return false;
+    return !n.folded || p == 0 ||
+           !JoinsMark(static_cast<unsigned char>(text[p - 1]),
+                      static_cast<unsigned char>(text[p])) ||
+           !IsCharacterStart(text, p - 1);
+}
+
+// The AA number a filter of digits only (of either width) stands for; -1 for any other.
+long long PlainNumber(const Needle &n)
+{
+    if (n.codes.empty() || n.codes.size() > 10 || n.openLead >= 0)
         return -1;
-    long long n = 0;
-    for (const char c : filter) {
-        if (c < '0' || c > '9')
+    long long number = 0;
+    for (const std::uint16_t code : n.codes) {
+        if (code < '0' || code > '9')
             return -1;
-        n = n * 10 + (c - '0');
+        number = number * 10 + (code - '0');
     }
-    return n;
+    return number;
 }
 
-// Whether one AA's text holds the filter at a character start: candidates where the
-// filter's first and last bytes both fit (16 positions at a time), then the whole filter
-// and the character start are checked.
-bool Contains(std::string_view text, const Needle &n)
+// Drops from `text` (which begins at a character start) all but a tail of fewer than `tail`
+// bytes, from a character start on and never from a mark that joins the kana before it.
+void KeepTail(AnsiString &text, std::size_t tail)
 {
-    const std::size_t len = n.lower.size();
-    if (len == 0 || len > text.size())
+    const auto at = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    // A byte that cannot lead ends a character, so the one after it starts one.
+    std::size_t from = text.size() - tail;
+    for (;;) {
+        while (from > 0 && IsLeadByte(at(from)))
+            --from;
+        if (from + 1 >= text.size() || !JoinsMark(at(from), at(from + 1)))
+            break;
+        if (from == 0)
+            return;
+        --from;
+    }
+    if (from > 0 || !IsLeadByte(at(0)))
+        text.erase(0, from + 1);
+}
+
+// Candidates where one of the N probes fits, 16 positions at a time, each handed to
+// `check` until it accepts one; `p` is left where the 16-byte steps stopped (past the last
+// start when the text holds 16 starts or more). `Cased` when a probe has a letter whose
+// case is free. Not inlined, so that a call costs no more than its own count of probes.
+template <std::size_t N, bool Cased, class Check>
+[[gnu::noinline]] bool ScanProbes(const char *base, std::size_t &p, std::size_t lastStart,
+                                  const Needle &n, const Check &check)
+{
+#if defined(__SSE2__)
+    __m128i first[N], firstCase[N], other[N], otherCase[N];
+    for (std::size_t i = 0; i < N; ++i) {
+        // Fewer probes than N: the last one stands in the places left.
+        const Probe &probe = n.probes[std::min(i, n.probes.size() - 1)];
+        first[i] = _mm_set1_epi8(static_cast<char>(probe.first));
+        firstCase[i] = _mm_set1_epi8(static_cast<char>(probe.firstCase));
+        other[i] = _mm_set1_epi8(static_cast<char>(probe.other));
+        otherCase[i] = _mm_set1_epi8(static_cast<char>(probe.otherCase));
+    }
+    const auto fit = [&](__m128i a, __m128i b, std::size_t i) {
+        if constexpr (Cased) {
+            a = _mm_or_si128(a, firstCase[i]);
+            b = _mm_or_si128(b, otherCase[i]);
+        }
+        return _mm_and_si128(_mm_cmpeq_epi8(a, first[i]), _mm_cmpeq_epi8(b, other[i]));
+    };
+    // The positions from q to q + 15 where a probe fits, as bits.
+    const auto fits = [&](std::size_t q) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + q));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + q + n.offset));
+        // Written out for each probe, so that they stay in registers.
+        const __m128i hit = [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            __m128i any = _mm_setzero_si128();
+            ((any = _mm_or_si128(any, fit(a, b, I))), ...);
+            return any;
+        }
+        (std::make_index_sequence<N>());
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    };
+    const auto accept = [&](std::size_t q, unsigned mask) {
+        for (; mask != 0; mask &= mask - 1) {
+            if (check(q + static_cast<std::size_t>(__builtin_ctz(mask))))
+                return true;
+        }
+        return false;
+    };
+    for (; p + 15 <= lastStart; p += 16) {
+        if (accept(p, fits(p)))
+            return true;
+    }
+    // The last few positions as one more step that ends at the last start, without the
+    // positions already seen.
+    if (p <= lastStart && lastStart >= 15) {
+        const std::size_t q = lastStart - 15;
+        const bool found = accept(q, fits(q) & (~0u << (p - q)));
+        p = lastStart + 1;
+        return found;
+    }
+#else
+    (void)base, (void)lastStart, (void)n, (void)check;
+#endif
+    return false;
+}
+
+// Whether one AA's text (going on beyond what is held when `goesOn`) holds the filter at a
+// character start: candidates where a probe fits, then the whole filter and the start
+// checked.
+bool Contains(std::string_view text, const Needle &n, bool goesOn = false)
+{
+    if (n.forms.empty() || n.minBytes > text.size())
         return false;
     const char *const base = text.data();
-    const std::size_t lastStart = text.size() - len;
+    const std::size_t lastStart = text.size() - n.minBytes;
     const auto check = [&](std::size_t p) {
-        return MatchesAt(base + p, n) && IsCharacterStart(text, p);
+        return MatchesAt(text, p, n, goesOn) && StartsAt(text, p, n);
     };
     std::size_t p = 0;
-#if defined(__SSE2__)
-    const __m128i firstByte = _mm_set1_epi8(n.lower.front());
-    const __m128i firstFold = _mm_set1_epi8(static_cast<char>(n.fold.front()));
-    const __m128i lastByte = _mm_set1_epi8(n.lower.back());
-    const __m128i lastFold = _mm_set1_epi8(static_cast<char>(n.fold.back()));
-    while (p + 15 <= lastStart) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + p));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + p + len - 1));
-        const __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstFold), firstByte),
-                                          _mm_cmpeq_epi8(_mm_or_si128(b, lastFold), lastByte));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        while (mask != 0) {
-            if (check(p + static_cast<std::size_t>(__builtin_ctz(mask))))
-                return true;
-            mask &= mask - 1;
-        }
-        p += 16;
-    }
-#endif
+    // One probe, as a filter with nothing to fold has, is the common case and the fastest.
+    const auto scan = [&]<bool Cased>() {
+        const std::size_t count = n.probes.size();
+        return count == 1   ? ScanProbes<1, Cased>(base, p, lastStart, n, check)
+               : count <= 4 ? ScanProbes<4, Cased>(base, p, lastStart, n, check)
+                            : ScanProbes<kMaxProbes, Cased>(base, p, lastStart, n, check);
+    };
+    const bool found = n.cased ? scan.operator()<true>() : scan.operator()<false>();
+    if (found)
+        return true;
+    const auto fits = [&](const Probe &probe) {
+        return (static_cast<unsigned char>(base[p] | probe.firstCase)) == probe.first &&
+               (static_cast<unsigned char>(base[p + n.offset] | probe.otherCase)) == probe.other;
+    };
     for (; p <= lastStart; ++p) {
-        if (check(p))
+        if (std::any_of(n.probes.begin(), n.probes.end(), fits) && check(p))
             return true;
     }
     return false;
@@ -365,7 +568,8 @@ bool AAIndex::FilterInChunks(std::string_view filter, int last, const std::atomi
         found(std::move(out));
         return true;
     }
-    const long long number = PlainNumber(filter);
+    const Needle n = Prepare(filter);
+    const long long number = PlainNumber(n);
     bool numberDone = number < 0 || number > last;
     const auto add = [&](int aa) {
         if (!numberDone && number <= aa) {
@@ -388,10 +592,12 @@ bool AAIndex::FilterInChunks(std::string_view filter, int last, const std::atomi
     // A filter never spans lines: one with a line break or a NUL finds no text.
     if (filter.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos && aas_ > 0) {
         try {
-            const Needle n = Prepare(filter);
             const int lastHeld = std::min(last, aas_ - 1);
             const long long stopAt = EndOf(lastHeld);
             chunkBytes = std::max<std::size_t>(chunkBytes, 1);
+            // A match not yet decided starts in the last maxBytes of what is held: one that
+            // waits for a mark ends on a half-width kana, a byte short of the kana's full width.
+            const std::size_t tail = n.maxBytes;
             std::string chunk;
             AnsiString gathered;
             Utf8ToCp932 converter;
@@ -434,15 +640,9 @@ bool AAIndex::FilterInChunks(std::string_view filter, int last, const std::atomi
                     if (pieceEnd != e) {
                         // The AA goes on in the next chunk. A long one is checked as far as it
                         // came and only its tail kept, from a character start on.
-                        if (!matched && gathered.size() >= std::max(chunkBytes, n.lower.size())) {
-                            matched = Contains(gathered, n);
-                            const std::size_t len = n.lower.size();
-                            std::size_t from = gathered.size() - len;
-                            while (from > 0 &&
-                                   IsLeadByte(static_cast<unsigned char>(gathered[from])))
-                                --from;
-                            if (from > 0 || !IsLeadByte(static_cast<unsigned char>(gathered[0])))
-                                gathered.erase(0, from + 1);
+                        if (!matched && gathered.size() >= std::max(chunkBytes, tail)) {
+                            matched = Contains(gathered, n, true);
+                            KeepTail(gathered, tail);
                             if (matched)
                                 gathered.clear();
                         }

@@ -49,8 +49,9 @@ public:
     void AppendLines(int aa, LineList &lines) const;
 
     // The AAs from 0 to `last` whose text contains `filter` (code page 932 bytes), in
-    // order. A match starts at a character start only, single-byte ASCII letters match
-    // either case, and a filter that is a plain number also matches that AA's number.
+    // order. A match starts at a character start only, and filter and text are compared as
+    // FoldChar reads them: either width of katakana, letters and digits, letters in either
+    // case. A filter that is a plain number (of either width) also matches that AA's number.
     // An empty filter gives every AA from 0 to `last`.
     std::vector<int> Filter(std::string_view filter, int last) const;
     // The same, streamed: the file read in chunks of `chunkBytes`, the AAs found handed to

@@ -175,6 +175,17 @@ void BM_ListFilter10(benchmark::State &state)
 {
     ListFilter(state, "ぴけらクン／＼ぴけら");
 }
+// Filters that match in either width: full-width katakana against the library's half-width
+// "ｱ", and upper-case ASCII letters against its lower-case ones (which may also be
+// full-width).
+void BM_ListFilterWidth(benchmark::State &state)
+{
+    ListFilter(state, "アアアアアア");
+}
+void BM_ListFilterLetters(benchmark::State &state)
+{
+    ListFilter(state, "LILILI");
+}
 
 class NullNotice final : public Notifier
 {
@@ -268,6 +279,8 @@ BENCHMARK(BM_CountAnchors_Last)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ListOpen)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ListFilter2)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ListFilter10)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_ListFilterWidth)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_ListFilterLetters)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ListPreview_Last)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ListGridFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ListGridHugeAAs)->Unit(benchmark::kMillisecond)->MinTime(0.3);
@@ -299,6 +312,9 @@ int main(int argc, char **argv)
     reporter.PrintRatio("list_open", "BM_ListOpen", "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("list_filter_2", "BM_ListFilter2", "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("list_filter_10", "BM_ListFilter10", "BM_Reference_ReadAndCountLF");
+    reporter.PrintRatio("list_filter_width", "BM_ListFilterWidth", "BM_Reference_ReadAndCountLF");
+    reporter.PrintRatio("list_filter_letters", "BM_ListFilterLetters",
+                        "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("list_preview", "BM_ListPreview_Last", "BM_Reference_ReadAndCountLF");
     reporter.PrintRatio("list_grid_first_paint", "BM_ListGridFirstPaint",
                         "BM_Reference_ReadAndCountLF");

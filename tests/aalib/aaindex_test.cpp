@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "aalib/aaindex.h"
 #include "aalib/rowtitle.h"
+#include "aalib/widthfold.h"
 #include "aalib/aalibrary.h"
 #include "platform/text/codepage.h"
 #include "support/deflines.h"
@@ -37,9 +40,54 @@ protected:
         return lines.Lines();
     }
 
+    // A library of 1 to 6 AAs of up to `most` random pieces each.
+    void LoadRandomLibrary(std::mt19937 &rng, const std::vector<std::string> &pieces,
+                           std::size_t most)
+    {
+        std::string bytes;
+        const int aas = 1 + static_cast<int>(rng() % 6);
+        for (int k = 0; k < aas; ++k) {
+            if (k > 0)
+                bytes += SEP + "\r\n";
+            const size_t n = rng() % most;
+            for (size_t i = 0; i < n; ++i)
+                bytes += pieces[rng() % pieces.size()];
+            bytes += "\r\n";
+        }
+        Load(bytes);
+    }
+    // The filter finds `expected`, and the same when the file is read in chunks of each of
+    // `chunks` bytes: a match lies across their edges and long AAs are checked piece by piece.
+    void ExpectFilterFinds(const std::string &filter, int last, const std::vector<int> &expected,
+                           const std::vector<std::size_t> &chunks)
+    {
+        EXPECT_EQ(index.Filter(filter, last), expected);
+        for (const std::size_t chunk : chunks) {
+            SCOPED_TRACE("chunk " + std::to_string(chunk));
+            std::vector<int> streamed;
+            EXPECT_TRUE(index.FilterInChunks(
+                filter, last, nullptr,
+                [&streamed](std::vector<int> &&found) {
+                    streamed.insert(streamed.end(), found.begin(), found.end());
+                },
+                chunk));
+            EXPECT_EQ(streamed, expected);
+        }
+    }
+
     TempDir dir;
     AAIndex index;
 };
+
+// `found` with AA 1 in its place, as a filter that is the number 1 finds it.
+std::vector<int> WithAA1(std::vector<int> found, int last)
+{
+    if (last >= 1 && std::find(found.begin(), found.end(), 1) == found.end()) {
+        found.push_back(1);
+        std::sort(found.begin(), found.end());
+    }
+    return found;
+}
 
 struct SplitCase
 {
@@ -313,40 +361,154 @@ TEST_F(Index, FilterAgreesWithACharacterWalk)
                                               "1"};
     std::mt19937 rng(932);
     for (int round = 0; round < 40; ++round) {
-        std::string bytes;
-        const int aas = 1 + static_cast<int>(rng() % 6);
-        for (int k = 0; k < aas; ++k) {
-            if (k > 0)
-                bytes += SEP + "\r\n";
-            const size_t n = rng() % 60;
-            for (size_t i = 0; i < n; ++i)
-                bytes += pieces[rng() % pieces.size()];
-            bytes += "\r\n";
-        }
-        Load(bytes);
+        LoadRandomLibrary(rng, pieces, 60);
         for (const std::string &filter : filters) {
             SCOPED_TRACE("round " + std::to_string(round) + " filter " + filter);
             const int last = index.AAsInFile() - 1;
             std::vector<int> expected = SlowFilter(dir.Dir(), filter, last);
-            if (filter == "1" && last >= 1 &&
-                std::find(expected.begin(), expected.end(), 1) == expected.end()) {
-                expected.push_back(1);
-                std::sort(expected.begin(), expected.end());
+            if (filter == "1")
+                expected = WithAA1(expected, last);
+            ExpectFilterFinds(filter, last, expected, {1, 3, 7, 16});
+        }
+    }
+}
+
+// AA 0 half-width "ｸｽｸｽ", 1 full-width "クスクス", 2 "ｶﾞｶﾞ", 3 "AA 12", 4 "ＡＡ　１２",
+// 5 "ｱﾞ", 6 "ﾊﾟｰﾝ", 7 a character whose trail looks like ｶ, then ﾞ; each after enough of a
+// line that small chunks cut it.
+const Lines kWidthLibrary = {
+    Sj("・・・・ｸｽｸｽ"),  SEP, Sj("・・・・クスクス"),          SEP, Sj("・・・・ｶﾞｶﾞ"), SEP,
+    Sj("・・・・AA 12"), SEP, Sj("・・・・ＡＡ　１２"),        SEP, Sj("・・・・ｱﾞ"),   SEP,
+    Sj("・・・・ﾊﾟｰﾝ"),  SEP, Sj("・・・・") + "\x83\xb6\xde",
+};
+
+// A filter matches what either width of the same text holds, read whole or in chunks of
+// every size up to past a line.
+TEST_F(Index, FilterMatchesEitherWidth)
+{
+    Load(CrLf(kWidthLibrary));
+    const std::vector<FilterCase> cases = {
+        {"full-width katakana find half-width ones", Sj("クスクス"), 7, {0, 1}},
+        {"half-width katakana find full-width ones", Sj("ｸｽｸｽ"), 7, {0, 1}},
+        {"mixed widths in the filter", Sj("クｽ"), 7, {0, 1}},
+        {"a voiced kana finds a kana and its mark", Sj("ガガ"), 7, {2}},
+        {"a kana and its mark find it too", Sj("ｶﾞ"), 7, {2}},
+        {"the plain kana does not find the voiced one", Sj("カ"), 7, {}},
+        {"nor does its half-width form, nor a trail byte like it", Sj("ｶ"), 7, {}},
+        {"a lone mark finds a mark no kana takes", Sj("ﾞ"), 7, {5, 7}},
+        {"the full-width mark too", Sj("゛"), 7, {5, 7}},
+        {"a kana and a mark it does not take", Sj("ア゛"), 7, {5}},
+        {"semi-voiced kana and the long vowel", Sj("パーン"), 7, {6}},
+        {"full-width letters find ASCII ones", Sj("ＡＡ"), 7, {3, 4}},
+        {"ASCII letters of either case find full-width ones", "aa", 7, {3, 4}},
+        {"full-width digits find ASCII ones", Sj("１２"), 7, {3, 4}},
+        {"ASCII digits find full-width ones", "12", 7, {3, 4}},
+        {"a full-width number also matches that AA", Sj("５"), 7, {5}},
+        {"hiragana do not find katakana", Sj("くすくす"), 7, {}},
+        {"a filter longer than any text", Sj("クスクスクスクス"), 7, {}},
+    };
+    std::vector<std::size_t> chunks(24);
+    std::iota(chunks.begin(), chunks.end(), 1);
+    for (const FilterCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectFilterFinds(c.filter, c.last, c.found, chunks);
+    }
+}
+
+std::string Hex(const std::string &bytes)
+{
+    std::string out;
+    char hex[4];
+    for (const char c : bytes) {
+        std::snprintf(hex, sizeof hex, "%02x ", static_cast<unsigned char>(c));
+        out += hex;
+    }
+    return out;
+}
+
+// What a folding filter must find, written the slow way: each line read character by
+// character from its start as the width rule reads it, and compared a character at a time.
+std::vector<int> SlowFoldedFilter(const std::string &dir, const std::string &filter, int last)
+{
+    RecordingNotifier notifier;
+    AALibrary library(dir, notifier);
+    std::vector<std::uint16_t> codes;
+    int lone = -1; // a lead byte the filter ends with, matching a character it begins
+    for (std::size_t j = 0; j < filter.size();) {
+        if (IsLeadByte(static_cast<unsigned char>(filter[j])) && j + 1 == filter.size()) {
+            lone = static_cast<unsigned char>(filter[j]);
+            break;
+        }
+        const FoldedChar c = FoldChar(filter, j);
+        codes.push_back(c.code);
+        j += c.bytes;
+    }
+    std::vector<int> found;
+    for (int k = 0; k <= last; ++k) {
+        VectorLineList lines;
+        library.LoadAA(k, lines);
+        bool hit = false;
+        for (const std::string &line : lines.Lines()) {
+            for (size_t i = 0; i < line.size() && !hit; i += FoldChar(line, i).bytes) {
+                size_t at = i;
+                bool same = true;
+                for (size_t j = 0; same && j < codes.size(); ++j) {
+                    same = at < line.size() && FoldChar(line, at).code == codes[j];
+                    at += same ? FoldChar(line, at).bytes : 0;
+                }
+                if (lone >= 0)
+                    same = same && at < line.size() && static_cast<unsigned char>(line[at]) == lone;
+                hit = same;
             }
-            EXPECT_EQ(index.Filter(filter, last), expected);
-            // Read in small chunks, a match lies across their edges and long AAs are
-            // checked piece by piece; the result is the same.
-            for (const std::size_t chunk : {1u, 3u, 7u, 16u}) {
-                SCOPED_TRACE("chunk " + std::to_string(chunk));
-                std::vector<int> streamed;
-                EXPECT_TRUE(index.FilterInChunks(
-                    filter, last, nullptr,
-                    [&streamed](std::vector<int> &&found) {
-                        streamed.insert(streamed.end(), found.begin(), found.end());
-                    },
-                    chunk));
-                EXPECT_EQ(streamed, expected);
-            }
+        }
+        if (hit)
+            found.push_back(k);
+    }
+    return found;
+}
+
+// Random libraries of both widths full of near misses: kana with and without marks, lone
+// marks, trail bytes that look like half-width kana and letters, letters of both widths
+// and cases, lines crossing the 16-byte steps, separators.
+TEST_F(Index, FoldingFilterAgreesWithACharacterWalk)
+{
+    const std::vector<std::string> pieces = {
+        Sj("ｶ"),  Sj("ﾞ"),  Sj("ﾟ"),  Sj("ﾊ"),  Sj("ｱ"),    Sj("ｸ"),    Sj("ガ"), Sj("カ"),
+        Sj("ク"), Sj("パ"), Sj("ア"), Sj("ー"), Sj("ｰ"),    Sj("゛"),   "a",      "A",
+        Sj("Ａ"), Sj("ａ"), "1",      Sj("１"), "\x83\xb6", "\x83\xde", " ",      "\r\n",
+    };
+    const std::vector<std::string> filters = {
+        Sj("ガ"),
+        Sj("ｶﾞ"),
+        Sj("カ"),
+        Sj("ｶ"),
+        Sj("ﾞ"),
+        Sj("゛"),
+        Sj("ﾊﾟ"),
+        Sj("パー"),
+        Sj("ｸｶﾞ"),
+        Sj("アア"),
+        Sj("Ａ"),
+        "a1",
+        Sj("ＡＡ"),
+        Sj("ｱﾞｱ"),
+        Sj("ア゛"),
+        Sj("ガガガ"),
+        Sj("ｶ") + "\x83",
+        "\x83\xb6",
+        Sj("ｰｰｰｰｰｰｰｰｰｰｰｰｰｰｰｰｰｰ"),
+        Sj("１"),
+    };
+    std::mt19937 rng(3932);
+    for (int round = 0; round < 40; ++round) {
+        LoadRandomLibrary(rng, pieces, 80);
+        for (const std::string &filter : filters) {
+            SCOPED_TRACE("round " + std::to_string(round) + " filter " + Hex(filter));
+            const int last = index.AAsInFile() - 1;
+            std::vector<int> expected = SlowFoldedFilter(dir.Dir(), filter, last);
+            if (filter == Sj("１"))
+                expected = WithAA1(expected, last);
+            ExpectFilterFinds(filter, last, expected, {1, 2, 3, 5, 16});
         }
     }
 }
