@@ -337,11 +337,14 @@ bool Contains(std::string_view text, const Needle &n, bool goesOn = false)
 
 bool FilterFinds(std::string_view filter, int aa, std::string_view aaText)
 {
-    if (filter.empty() || (aa >= 0 && PlainNumber(filter) == aa))
+    if (filter.empty())
+        return true;
+    const Needle n = Prepare(filter);
+    if (aa >= 0 && PlainNumber(n) == aa)
         return true;
     // A filter never spans lines, as in Filter.
     return filter.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
-           Contains(aaText, Prepare(filter));
+           Contains(aaText, n);
 }
 
 bool IsCharacterStart(std::string_view text, std::size_t p)
