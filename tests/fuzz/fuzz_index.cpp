@@ -15,6 +15,7 @@
 
 #include "fuzzinput.h"
 #include "aalib/aaindex.h"
+#include "aalib/widthfold.h"
 #include "aalib/aalibrary.h"
 #include "aalib/aascan.h"
 #include "aalib/headings.h"
@@ -164,30 +165,45 @@ const std::string *FirstLineWhere(const std::vector<std::string> &lines, Accept 
     return it == lines.end() ? nullptr : &*it;
 }
 
-unsigned char Folded(unsigned char c)
+// A filter as the width rule reads it: its characters' codes, and a lead byte it ends with
+// alone (which matches any character that begins with it).
+struct FoldedFilter
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+    std::vector<std::uint16_t> codes;
+    int lone = -1;
+};
+
+FoldedFilter FoldFilter(const std::string &filter)
+{
+    FoldedFilter out;
+    for (std::size_t j = 0; j < filter.size();) {
+        if (IsLeadByte(static_cast<unsigned char>(filter[j])) && j + 1 == filter.size()) {
+            out.lone = static_cast<unsigned char>(filter[j]);
+            break;
+        }
+        const FoldedChar c = FoldChar(filter, j);
+        out.codes.push_back(c.code);
+        j += c.bytes;
+    }
+    return out;
 }
 
-// Whether `filter` stands in `text` from a character start on, each of the filter's own
-// characters compared whole, ASCII letters in either case.
-bool Holds(const std::string &text, const std::string &filter)
+// Whether `filter` stands in `text` from a character start on, read a character at a time
+// as the width rule reads it (either width of katakana, letters and digits; letters in
+// either case).
+bool Holds(const std::string &text, const FoldedFilter &filter)
 {
-    for (std::size_t p = 0; p + filter.size() <= text.size();) {
+    for (std::size_t i = 0; i < text.size(); i += FoldChar(text, i).bytes) {
+        std::size_t at = i;
         bool same = true;
-        for (std::size_t j = 0; j < filter.size() && same;) {
-            const auto f = static_cast<unsigned char>(filter[j]);
-            if (IsLeadByte(f) && j + 1 < filter.size()) {
-                same = text.compare(p + j, 2, filter, j, 2) == 0;
-                j += 2;
-            } else {
-                same = Folded(static_cast<unsigned char>(text[p + j])) == Folded(f);
-                ++j;
-            }
+        for (std::size_t j = 0; same && j < filter.codes.size(); ++j) {
+            same = at < text.size() && FoldChar(text, at).code == filter.codes[j];
+            at += same ? FoldChar(text, at).bytes : 0;
         }
+        if (filter.lone >= 0)
+            same = same && at < text.size() && static_cast<unsigned char>(text[at]) == filter.lone;
         if (same)
             return true;
-        p += IsLeadByte(static_cast<unsigned char>(text[p])) && p + 1 < text.size() ? 2 : 1;
     }
     return false;
 }
@@ -200,16 +216,22 @@ std::vector<int> LiteralFilter(const LiteralLibrary &library, const std::string 
             found.push_back(k);
         return found;
     }
+    const FoldedFilter folded = FoldFilter(filter);
     if (filter.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos) {
         const int held = std::min(last + 1, static_cast<int>(library.texts.size()));
         for (int k = 0; k < held; ++k) {
-            if (Holds(library.texts[static_cast<std::size_t>(k)], filter))
+            if (Holds(library.texts[static_cast<std::size_t>(k)], folded))
                 found.push_back(k);
         }
     }
-    // A filter of up to ten digits also names its AA.
-    if (filter.size() <= 10 && filter.find_first_not_of("0123456789") == std::string::npos) {
-        const long long number = std::stoll(filter);
+    // A filter of up to ten digits (of either width) also names its AA.
+    const bool digits = !folded.codes.empty() && folded.codes.size() <= 10 && folded.lone < 0 &&
+                        std::all_of(folded.codes.begin(), folded.codes.end(),
+                                    [](std::uint16_t c) { return c >= '0' && c <= '9'; });
+    if (digits) {
+        long long number = 0;
+        for (const std::uint16_t c : folded.codes)
+            number = number * 10 + (c - '0');
         if (number <= last && std::find(found.begin(), found.end(), number) == found.end()) {
             found.push_back(static_cast<int>(number));
             std::sort(found.begin(), found.end());
