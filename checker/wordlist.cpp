@@ -38,6 +38,12 @@ void WordList::Append(std::string_view word, const std::vector<size_t> &referenc
     ends_.push_back(bytes_.size());
 }
 
+void WordList::Reserve(size_t bytes, size_t words)
+{
+    bytes_.reserve(bytes_.size() + bytes);
+    ends_.reserve(ends_.size() + words);
+}
+
 void WordList::Truncate(int count)
 {
     if (count < 0 || count >= Count())
@@ -49,6 +55,10 @@ void WordList::Truncate(int count)
 }
 
 namespace {
+
+// About the bytes of a line of a large word list, its break included: room for the words
+// of a file of short words is kept from its size.
+constexpr size_t kShortLineBytes = 8;
 
 // The words from `from` on, read as the UTF-8 file's bytes, converted one by one: each
 // conversion tells where it wrote references. No line break is part of a character, so a
@@ -76,8 +86,19 @@ ReadStatus ReadWordFile(const AnsiString &path, WordList &words)
         LineSplitter splitter;
         const auto onLine = [&words](std::string_view line) { words.Append(line); };
         TextFileInfo info;
+        bool reserved = false;
         const ReadStatus status = ReadTextUnconverted(
-            path, [&](std::string_view chunk) { splitter.Feed(chunk, onLine); }, info);
+            path,
+            [&](std::string_view chunk) {
+                // The file's size is known by its first chunk; its lines hold no more bytes,
+                // and a word list's lines are short.
+                if (!reserved) {
+                    words.Reserve(info.sizeAtOpen, info.sizeAtOpen / kShortLineBytes);
+                    reserved = true;
+                }
+                splitter.Feed(chunk, onLine);
+            },
+            info);
         if (status == ReadStatus::Ok) {
             splitter.Finish(onLine);
             if (info.encoding == TextEncoding::Utf8)

@@ -19,6 +19,9 @@ public:
     // Where in word `index` the written references begin, ascending.
     std::vector<size_t> ReferenceStarts(int index) const;
     void Append(std::string_view word, const std::vector<size_t> &referenceStarts = {});
+    // Room for `bytes` more bytes of words and `words` more words, so that appending them
+    // copies nothing already held.
+    void Reserve(size_t bytes, size_t words);
     // Drops the words from `count` on.
     void Truncate(int count);
 

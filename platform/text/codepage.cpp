@@ -293,6 +293,15 @@ bool IsValidCharCp932(std::string_view ch)
 AnsiString UpperCaseCharCp932(std::string_view ch)
 {
     AnsiString original(ch);
+    // Most codes are characters without a case, known from the table without the
+    // converters, which cost far more to open than to use: a table of every code's upper
+    // case asks this once a code.
+    const auto byte = [&ch](size_t i) { return static_cast<unsigned char>(ch[i]); };
+    if (ch.size() == 1 || (ch.size() == 2 && byte(1) != 0)) {
+        const char16_t known = Forward().Of(byte(0), ch.size() == 2 ? byte(1) : 0);
+        if (known != kNotCp932 && QChar::toUpper(char32_t{known}) == char32_t{known})
+            return original;
+    }
     if (!IsValidCharCp932(ch))
         return original;
     const QString decoded = ToQString(ch);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <string>
 #include <vector>
 
@@ -127,6 +132,44 @@ TEST(CodePage, UpperCasesOneCharacter)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(UpperCaseCharCp932(c.ch), c.upper);
     }
+}
+
+// The code page's converters asked afresh about one code: its upper case when that is one
+// character the code page holds and that comes back from its bytes, else the code itself.
+std::string UpperCaseByTheConverters(const std::string &ch)
+{
+    QStringDecoder decoder("windows-31j");
+    const QString decoded = decoder.decode(QByteArrayView(ch.data(), qsizetype(ch.size())));
+    const QList<uint> ucs = decoded.toUcs4();
+    if (decoder.hasError() || ucs.size() != 1 || (ucs.front() == 0x1A && ch != "\x1a"))
+        return ch;
+    const char32_t upper = QChar::toUpper(ucs.front());
+    if (upper == ucs.front())
+        return ch;
+    QStringEncoder encoder("windows-31j");
+    const QByteArray out = encoder.encode(QString::fromUcs4(&upper, 1));
+    if (encoder.hasError() || out.isEmpty())
+        return ch;
+    const std::string encoded(out.constData(), size_t(out.size()));
+    if (ToQString(encoded).toUcs4() != QList<uint>{uint(upper)})
+        return ch;
+    return encoded;
+}
+
+TEST(CodePage, UpperCaseOfEveryCodeIsTheConvertersOwn)
+{
+    // Every byte alone and every pair of bytes, defined or not.
+    int differing = 0;
+    const auto check = [&differing](const std::string &ch) {
+        if (UpperCaseCharCp932(ch) != UpperCaseByTheConverters(ch) && ++differing <= 5)
+            ADD_FAILURE() << "code " << testing::PrintToString(ch);
+    };
+    for (int b = 0; b < 256; ++b)
+        check(std::string(1, static_cast<char>(b)));
+    for (int lead = 0; lead < 256; ++lead)
+        for (int trail = 0; trail < 256; ++trail)
+            check(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
