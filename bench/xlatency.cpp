@@ -203,14 +203,14 @@ struct Key
     KeyCode code = 0;
 };
 
-Key ParseKey(Display *dpy, std::string spec)
+Key ParseKey(Display *dpy, std::string keys)
 {
     Key key;
     for (;;) {
-        const std::size_t plus = spec.find('+');
-        if (plus == std::string::npos || plus == 0 || plus + 1 == spec.size())
+        const std::size_t plus = keys.find('+');
+        if (plus == std::string::npos || plus == 0 || plus + 1 == keys.size())
             break;
-        const std::string mod = spec.substr(0, plus);
+        const std::string mod = keys.substr(0, plus);
         const char *sym = mod == "ctrl"    ? "Control_L"
                           : mod == "shift" ? "Shift_L"
                           : mod == "alt"   ? "Alt_L"
@@ -218,14 +218,14 @@ Key ParseKey(Display *dpy, std::string spec)
         if (sym == nullptr)
             Fail("unknown modifier " + mod);
         key.modifiers.push_back(XKeysymToKeycode(dpy, XStringToKeysym(sym)));
-        spec = spec.substr(plus + 1);
+        keys = keys.substr(plus + 1);
     }
-    const KeySym sym = XStringToKeysym(spec.c_str());
+    const KeySym sym = XStringToKeysym(keys.c_str());
     if (sym == NoSymbol)
-        Fail("unknown key " + spec);
+        Fail("unknown key " + keys);
     key.code = XKeysymToKeycode(dpy, sym);
     if (key.code == 0)
-        Fail("no keycode for " + spec);
+        Fail("no keycode for " + keys);
     return key;
 }
 
