@@ -19,6 +19,7 @@
 #include "bench/benchapp.h"
 #include "bench/listmemory.h"
 #include "bench/pagingwindow.h"
+#include "bench/nullnotifier.h"
 #include "bench/ratioreporter.h"
 #include "bench/readreference.h"
 #include "listwindow/aalistwindow.h"
@@ -27,12 +28,6 @@
 #include "platform/text/qtext.h"
 
 namespace {
-
-class NullNotifier final : public Notifier
-{
-public:
-    void ShowNotice(const AnsiString &) override {}
-};
 
 struct Library
 {
@@ -187,13 +182,7 @@ void BM_ListFilterLetters(benchmark::State &state)
     ListFilter(state, "LILILI");
 }
 
-class NullNotice final : public Notifier
-{
-public:
-    void ShowNotice(const AnsiString &) override {}
-};
-
-NullNotice theNotices;
+NullNotifier theNotices;
 std::unique_ptr<AAListWindow> theListWindow; // goes before the application object does
 
 // The list window open on the library, as the program shows it (offscreen).

@@ -25,6 +25,7 @@
 #include "bench/benchapp.h"
 #include "bench/listmemory.h"
 #include "bench/pagingwindow.h"
+#include "bench/nullnotifier.h"
 #include "bench/ratioreporter.h"
 #include "listwindow/aalistwindow.h"
 #include "mainwindow/Unit1.h"
@@ -166,13 +167,7 @@ void BM_PageTurn2GB(benchmark::State &state)
     PageTurn(state, form);
 }
 
-class NullNotice final : public Notifier
-{
-public:
-    void ShowNotice(const AnsiString &) override {}
-};
-
-NullNotice theNotices;
+NullNotifier theNotices;
 std::unique_ptr<AAListWindow> theList; // goes before the application object does
 
 // The list window on the whole library, shown as the main window shows it (the last AA

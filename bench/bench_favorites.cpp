@@ -13,6 +13,7 @@
 
 #include "aalib/aaindex.h"
 #include "aalib/aalibrary.h"
+#include "bench/nullnotifier.h"
 #include "bench/ratioreporter.h"
 #include "bench/readreference.h"
 #include "favorites/favoritesstore.h"
@@ -20,12 +21,6 @@
 #include "platform/files/filewatch.h"
 
 namespace {
-
-class NullNotifier final : public Notifier
-{
-public:
-    void ShowNotice(const AnsiString &) override {}
-};
 
 // Art-like lines of code page 932 two-byte characters, ASCII and anchors.
 std::string MakeLibraryBytes()
