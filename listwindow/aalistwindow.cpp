@@ -244,6 +244,8 @@ void AAListWindow::ApplyFilter()
     FKeepAhead = false;
     FModel->SetRows({});
     FEntryOf.clear();
+    // Counted once here, not at every chunk the filter hands over.
+    FPlaceAAs = FPlace > 0 ? AAsInPlace(FPlace) : FLastAA + 1;
     if (FPlace < 0) {
         ShowRemembered();
     } else if (FLastAA > 0 && FReadStatus == ReadStatus::Ok) { // never rows without their text
@@ -341,7 +343,7 @@ void AAListWindow::ShowStatus()
         StatusLabel->setText(
             Utf8(FIndex.RefusedAsTooBig() ? listtexts::kTooBig : listtexts::kReadFailed));
     } else {
-        const int aasInRange = FPlace > 0 ? AAsInPlace(FPlace) : FLastAA + 1;
+        const int aasInRange = FPlaceAAs;
         StatusLabel->setText(Utf8(listtexts::kCount).arg(FModel->rowCount()).arg(aasInRange) +
                              FBoardText);
     }

@@ -157,6 +157,7 @@ private:
     FavoritesStore *FFavorites = nullptr;
     int FPlace = kAllPlace;
     PlaceTree FPlaces;
+    int FPlaceAAs = 0;  // the AAs of the place shown, up to the range's last
     QString FBoardText; // the chosen AA's size as the board counts it, with a profile
     // In the favourite and recent places: the entry of each row.
     std::vector<std::size_t> FEntryOf;
